@@ -1,0 +1,11 @@
+# Script mode: writes OUT, a C++ source with a table of form layouts.
+set(body "// Generated from the form layout files; do not edit.\n#include <cstring>\n\nnamespace {\nstruct FormLayout { const char* name; const char* text; };\nconst FormLayout kLayouts[] = {\n")
+foreach(f IN LISTS FILES)
+  get_filename_component(name ${f} NAME_WE)
+  file(READ ${f} text)
+  string(APPEND body "  {\"${name}\", R\"MVTLDFM(${text})MVTLDFM\"},\n")
+endforeach()
+string(APPEND body "  {nullptr, nullptr}\n};\n}  // namespace\n\n")
+string(APPEND body "const char* ${FUNC}(const char* name) {\n  for (const FormLayout* l = kLayouts; l->name; ++l)\n    if (std::strcmp(l->name, name) == 0) return l->text;\n  return nullptr;\n}\n")
+file(WRITE ${OUT}.tmp "${body}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OUT}.tmp ${OUT})

@@ -1,0 +1,69 @@
+// The exported-command table: one function per command, each running its body
+// inside the command frame. Commands whose bodies are not built yet run the
+// frame around nothing.
+#include "entry/CommandFrame.h"
+#include "entry/Exports.h"
+
+namespace {
+
+constexpr std::int32_t kDone = 0;
+constexpr std::int32_t kFailed = 4096;
+
+std::int32_t FrameOnly(THostParam* param, std::int32_t normalResult) {
+  return RunCommand(param, normalResult, [normalResult](TCommandFrame&) { return normalResult; });
+}
+
+}  // namespace
+
+// ---- subsystem 1: entry, consolidation ----
+MVTL_COMMAND(MVTL_Count) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(MVTL_GetTCParam) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(MVTL_DeleteDWSJ) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(MVTL_DeleteDeptSJ) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(MVTL_RedirectCount) { return FrameOnly(param, kDone); }
+
+// Reads nothing, does nothing.
+MVTL_COMMAND(MVTL_SINK) {
+  (void)param;
+  return 0;
+}
+
+// ---- subsystem 2: checking ----
+MVTL_COMMAND(MVTL_SBJC) { return FrameOnly(param, kDone); }
+
+// ---- subsystem 3: receiving ----
+MVTL_COMMAND(MVTL_SBJS) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(MVTL_JS50) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(MVTL_SBCX) { return FrameOnly(param, kDone); }
+// A second name of the submission-status query.
+MVTL_COMMAND(MVTL_UNITDATASTATU) { return MVTL_SBCX(param); }
+
+// ---- subsystem 4: dictionaries ----
+MVTL_COMMAND(Dict_DWZD) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(Dict_DeptZD) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(Dict_LBZD) { return FrameOnly(param, kDone); }
+
+// ---- subsystem 5: exchange ----
+MVTL_COMMAND(Dict_DWZDExp) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(Dict_LBZDExp) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(Dict_DeptZDExp) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(Dict_DWSBExp) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(Dict_DWLBExp) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(Dict_DeptConRptExp) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(Dict_DGExp) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(Dict_FXExp) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(Dict_DWZDImp) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(Dict_LBZDImp) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(Dict_DeptZDImp) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(Dict_DWSBImp) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(Dict_DWLBImp) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(Dict_DeptConRptImp) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(Dict_DGImp) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(Dict_FXImp) { return FrameOnly(param, kFailed); }
+
+// ---- subsystem 6: formulas ----
+MVTL_COMMAND(MVTL_DIYEXPIMP) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(MVTL_MASTERADDGSIMP) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(MVTL_DeleteDWEXP) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(MVTL_DeleteHZEXP) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(MVTL_DeleteDeptEXP) { return FrameOnly(param, kDone); }
