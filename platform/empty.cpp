@@ -1,0 +1,1 @@
+// Keeps an archive without sources of its own linkable.
