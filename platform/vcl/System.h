@@ -82,5 +82,23 @@ class EDatabaseError : public Exception {
   using Exception::Exception;
 };
 
+// Raised when a file cannot be opened for reading; the message names the file.
+class EFOpenError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Raised when a file cannot be created or written; the message names the file.
+class EFCreateError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Raised when a text is not a valid number or a number cannot be written.
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // Raises the silent abort.
 [[noreturn]] inline void Abort() { throw EAbort(); }

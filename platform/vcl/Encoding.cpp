@@ -1,0 +1,183 @@
+#include "platform/vcl/Encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "platform/vcl/System.h"
+
+namespace {
+
+// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not one.
+size_t Utf8SequenceLength(const std::string& s, size_t i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b0 = byte(i);
+  if (b0 < 0x80) return 1;
+  size_t len;
+  unsigned minSecond = 0x80, maxSecond = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    if (b0 == 0xE0) minSecond = 0xA0;  // overlong
+    if (b0 == 0xED) maxSecond = 0x9F;  // surrogates
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4;
+    if (b0 == 0xF0) minSecond = 0x90;  // overlong
+    if (b0 == 0xF4) maxSecond = 0x8F;  // above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + len > s.size()) return 0;
+  if (byte(i + 1) < minSecond || byte(i + 1) > maxSecond) return 0;
+  for (size_t k = 2; k < len; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  return len;
+}
+
+// One character's byte length; an invalid byte counts as a character of its own.
+size_t CharLength(const std::string& s, size_t i) {
+  const size_t len = Utf8SequenceLength(s, i);
+  return len == 0 ? 1 : len;
+}
+
+int CharWidth(const std::string& s, size_t i) {
+  return static_cast<unsigned char>(s[i]) < 0x80 || Utf8SequenceLength(s, i) == 0 ? 1 : 2;
+}
+
+struct IconvCloser {
+  void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
+};
+using IconvHandle = std::unique_ptr<void, IconvCloser>;
+
+IconvHandle OpenIconv(const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw Exception(std::string("Text conversion from ") + from + " to " + to + " is not available");
+  return IconvHandle(cd);
+}
+
+// Converts with iconv; an input sequence it cannot take is skipped by `skip`
+// bytes and `replacement` is written in its place.
+std::string Convert(const std::string& input, const char* to, const char* from, const std::string& replacement,
+                    bool skipWholeUtf8Char) {
+  IconvHandle handle = OpenIconv(to, from);
+  iconv_t cd = static_cast<iconv_t>(handle.get());
+  std::string out;
+  out.reserve(input.size() * 2);
+  char buffer[4096];
+  size_t pos = 0;
+  while (pos < input.size()) {
+    char* in = const_cast<char*>(input.data() + pos);
+    size_t inLeft = input.size() - pos;
+    char* outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    const int err = errno;
+    out.append(buffer, static_cast<size_t>(outPtr - buffer));
+    pos = static_cast<size_t>(in - input.data());
+    if (rc != static_cast<size_t>(-1)) break;
+    if (err == E2BIG) continue;
+    // EILSEQ or EINVAL (a truncated sequence at the end): replace and go on.
+    out += replacement;
+    pos += skipWholeUtf8Char ? CharLength(input, pos) : 1;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool IsValidUtf8(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t len = Utf8SequenceLength(bytes, i);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
+}
+
+std::string DecodeText(const std::string& bytes) {
+  if (IsValidUtf8(bytes)) {
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
+    return bytes;
+  }
+  return Convert(bytes, "UTF-8", "GB18030", "\xEF\xBF\xBD", false);
+}
+
+std::string EncodeText(const std::string& utf8, TCodePage cp) {
+  if (cp == TCodePage::Utf8) return utf8;
+  return Convert(utf8, "GB18030", "UTF-8", "?", true);
+}
+
+size_t CharCount(const std::string& utf8) {
+  size_t count = 0;
+  for (size_t i = 0; i < utf8.size(); i += CharLength(utf8, i)) ++count;
+  return count;
+}
+
+int DisplayWidth(const std::string& utf8) {
+  int width = 0;
+  for (size_t i = 0; i < utf8.size(); i += CharLength(utf8, i)) width += CharWidth(utf8, i);
+  return width;
+}
+
+std::string PadRight(const std::string& utf8, int width) {
+  const int have = DisplayWidth(utf8);
+  return have >= width ? utf8 : utf8 + std::string(static_cast<size_t>(width - have), ' ');
+}
+
+std::string PadLeft(const std::string& utf8, int width) {
+  const int have = DisplayWidth(utf8);
+  return have >= width ? utf8 : std::string(static_cast<size_t>(width - have), ' ') + utf8;
+}
+
+std::string CutChars(const std::string& utf8, size_t maxChars) {
+  size_t i = 0;
+  for (size_t n = 0; i < utf8.size() && n < maxChars; ++n) i += CharLength(utf8, i);
+  return utf8.substr(0, i);
+}
+
+std::string CutBytes(const std::string& utf8, size_t maxBytes) {
+  size_t i = 0;
+  while (i < utf8.size() && i + CharLength(utf8, i) <= maxBytes) i += CharLength(utf8, i);
+  return utf8.substr(0, i);
+}
+
+std::string CutWidth(const std::string& utf8, int width) {
+  size_t i = 0;
+  int used = 0;
+  while (i < utf8.size() && used + CharWidth(utf8, i) <= width) {
+    used += CharWidth(utf8, i);
+    i += CharLength(utf8, i);
+  }
+  return utf8.substr(0, i);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) throw EFOpenError("Cannot open file \"" + path + "\"");
+  std::string bytes;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
+  // A directory opens but cannot be read.
+  if (std::ferror(file.get())) throw EFOpenError("Cannot read file \"" + path + "\"");
+  return bytes;
+}
+
+std::string ReadFileText(const std::string& path) { return DecodeText(ReadFileBytes(path)); }
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw EFCreateError("Cannot create file \"" + path + "\"");
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (out.fail()) throw EFCreateError("Cannot write file \"" + path + "\"");
+}
+
+void WriteFileText(const std::string& path, const std::string& utf8, TCodePage cp) {
+  WriteFileBytes(path, EncodeText(utf8, cp));
+}

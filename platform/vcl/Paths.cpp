@@ -1,0 +1,94 @@
+#include "platform/vcl/Paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/SysUtils.h"
+
+namespace {
+
+size_t NameStart(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+size_t ExtStart(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  return dot == std::string::npos || dot < NameStart(path) ? std::string::npos : dot;
+}
+
+}  // namespace
+
+std::string ExtractFilePath(const std::string& path) { return path.substr(0, NameStart(path)); }
+
+std::string ExtractFileName(const std::string& path) { return path.substr(NameStart(path)); }
+
+std::string ExtractFileExt(const std::string& path) {
+  const size_t dot = ExtStart(path);
+  return dot == std::string::npos ? std::string() : path.substr(dot);
+}
+
+std::string ChangeFileExt(const std::string& path, const std::string& ext) {
+  const size_t dot = ExtStart(path);
+  return (dot == std::string::npos ? path : path.substr(0, dot)) + ext;
+}
+
+std::string IncludeTrailingPathDelimiter(const std::string& path) {
+  return path.empty() || path.back() == '/' ? path : path + "/";
+}
+
+std::string ExcludeTrailingPathDelimiter(const std::string& path) {
+  return path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool DeleteFile(const std::string& path) { return FileExists(path) && ::unlink(path.c_str()) == 0; }
+
+std::string GetCurrentDir() {
+  std::unique_ptr<char, void (*)(void*)> cwd(::getcwd(nullptr, 0), &std::free);
+  return cwd ? std::string(cwd.get()) : std::string();
+}
+
+bool SetCurrentDir(const std::string& path) { return !path.empty() && ::chdir(path.c_str()) == 0; }
+
+bool IsBareFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+std::string FindFileCaseInsensitive(const std::string& folder, const std::string& name) {
+  if (!IsBareFileName(name)) return "";
+  const std::string dir = IncludeTrailingPathDelimiter(folder);
+  if (FileExists(dir + name)) return name;
+  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), &::closedir);
+  if (!d) return "";
+  std::string best;
+  while (const dirent* entry = ::readdir(d.get())) {
+    const std::string candidate = entry->d_name;
+    if (SameText(candidate, name) && FileExists(dir + candidate) && (best.empty() || candidate < best)) best = candidate;
+  }
+  return best;
+}
+
+std::string ResolveFileInFolder(const std::string& folder, const std::string& name) {
+  const std::string found = FindFileCaseInsensitive(folder, name);
+  return found.empty() ? std::string() : IncludeTrailingPathDelimiter(folder) + found;
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}

@@ -1,0 +1,39 @@
+// Path helpers of the class-library stand-in. The separator is '/'.
+//
+// Rules:
+// - ExtractFilePath keeps the trailing separator ("" for a bare name);
+//   ExtractFileExt includes the dot and looks only at the last path element.
+// - IncludeTrailingPathDelimiter leaves an empty text empty, so a folder of
+//   "" (the current directory) never turns into the root.
+// - A bare file name names a file inside a given folder and nothing else: it is
+//   non-empty, holds no '/', '\\' or NUL, and is not "." or "..". Names taken
+//   from files are checked with it before they are joined to a folder.
+// - Case-insensitive look-up compares ASCII letters only, since packages made
+//   on Windows differ from the disk in letter case; the exact name wins.
+// - A file is read-only when no write bit of its mode is set or the process
+//   may not write it; tests run as root, so the mode bits decide there.
+#pragma once
+
+#include <string>
+
+std::string ExtractFilePath(const std::string& path);
+std::string ExtractFileName(const std::string& path);
+std::string ExtractFileExt(const std::string& path);
+std::string ChangeFileExt(const std::string& path, const std::string& ext);
+std::string IncludeTrailingPathDelimiter(const std::string& path);
+std::string ExcludeTrailingPathDelimiter(const std::string& path);
+
+bool FileExists(const std::string& path);       // exists and is not a directory
+bool DirectoryExists(const std::string& path);
+bool DeleteFile(const std::string& path);
+std::string GetCurrentDir();
+bool SetCurrentDir(const std::string& path);
+
+bool IsBareFileName(const std::string& name);
+// The name of the file in the folder: `name` itself when it exists, else the
+// first (in byte order) case-insensitive match, else "". "" too when name is not bare.
+std::string FindFileCaseInsensitive(const std::string& folder, const std::string& name);
+// The same, as the full path folder + found name, or "".
+std::string ResolveFileInFolder(const std::string& folder, const std::string& name);
+
+bool IsReadOnlyFile(const std::string& path);
