@@ -1,0 +1,331 @@
+#include "lang/Multlang.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Encoding.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "mvtl-lang-XXXXXX").string();
+    FPath = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(FPath, ec);
+  }
+  const fs::path& Path() const { return FPath; }
+  std::string Folder() const { return FPath.string() + "/"; }
+
+ private:
+  fs::path FPath;
+};
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A language folder of two languages: id 1 "Gbk" (stored GBK-encoded), id 2 "Eng" (UTF-8).
+class LangFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteBytes(dir.Path() / "RptDefineLangs.ini", "[CurrentLanguages]\r\nLangID=1\r\n");
+    WriteBytes(dir.Path() / "RptLangids.ini",
+               "[LanguageID]\n1=Gbk\n2=Eng\n[LanguageName]\n1=简体中文\n2=English\n");
+    const std::string chinese =
+        "[Visual]\n"
+        "NMSP_FmDemo_FmDemo=演示窗口\n"
+        "[Misc]\n"
+        "MSG_Public_Infomation=信息\n"
+        "MSG_Two=单位[%s]报表[%s]\n";
+    WriteBytes(dir.Path() / "Mosvantrel.Gbk", EncodeText(chinese, TCodePage::Gb18030));
+    WriteBytes(dir.Path() / "Mosvantrel.Eng",
+               "[Title]\nAPP_Main=Main title\n"
+               "[Visual]\nNMSP_FmDemo_FmDemo=Demo window\nNMSP_FmDemo_BtnOK=OK\n"
+               "[Hint]\nHNT_FmDemo_BtnOK=Confirm\n"
+               "[MenuIndex]\nMNU_FmDemo_3=Third\n"
+               "[MenuNampspace]\nMNU_FmDemo_mnuFile=File\n"
+               "[Misc]\n"
+               "MSG_Public_Infomation=Information\n"
+               "MSG_Two=unit [%s] report [%s]\n"
+               "MSG_Percent=100%% of %s, 5% kept, %d copied\n"
+               "MSG_Many=%s|%s|%s|%s|%s|%s|%s|%s\n"
+               "MSG_Para=  First.\\n\\nSecond.\\n\\n  \n"
+               "MSG_Quoted=\"  kept  \"\n"
+               "MSG_Blank=   \n");
+    WriteBytes(dir.Path() / "Grelm.Eng", "[Misc]\nMSG_TDT_FA2=(all)\n");
+  }
+
+  // The language of id, as a later SetPath takes it.
+  void UseLanguage(const std::string& id) {
+    lang.SetPath(dir.Folder());
+    lang.SetCurrentLanguagesID(id);
+    lang.SetPath(dir.Folder());
+  }
+
+  TempDir dir;
+  TMultLang lang{nullptr};
+};
+
+TEST_F(LangFolder, NothingIsReadBeforeAFolderIsSet) {
+  EXPECT_EQ(lang.GetPath(), "");
+  EXPECT_EQ(lang.GetLang("Mosvantrel", "Public_Infomation"), "");
+  EXPECT_EQ(lang.GetCaption("FmDemo", "FmDemo"), "");
+  std::string list;
+  lang.GetPrimaryLangList(list);
+  EXPECT_EQ(list, "");
+}
+
+TEST_F(LangFolder, ReadsTheChineseFileFromItsLegacyEncoding) {
+  lang.SetPath(dir.Path().string());  // no trailing separator: one is added
+  EXPECT_EQ(lang.GetPath(), dir.Folder());
+  EXPECT_EQ(lang.GetCurrentLanguagesID(), "1");
+  EXPECT_EQ(lang.GetCurrentLangFileSuffix(), "Gbk");
+  EXPECT_EQ(lang.GetLang("Mosvantrel", "Public_Infomation"), "信息");
+  EXPECT_EQ(lang.GetLang("Mosvantrel", "Two", "0101", "资产负债表"), "单位[0101]报表[资产负债表]");
+  EXPECT_EQ(lang.GetCaption("FmDemo", "FmDemo"), "演示窗口");
+}
+
+TEST_F(LangFolder, AChosenLanguageTakesEffectAtTheNextSetPath) {
+  lang.SetPath(dir.Folder());
+  lang.SetCurrentLanguagesID("2");
+  EXPECT_EQ(lang.GetCurrentLanguagesID(), "2");
+  EXPECT_NE(ReadBytes(dir.Path() / "RptDefineLangs.ini").find("LangID=2"), std::string::npos);
+  EXPECT_EQ(lang.GetLang("Mosvantrel", "Public_Infomation"), "信息");  // suffix not reloaded yet
+  lang.SetPath(dir.Folder());
+  EXPECT_EQ(lang.GetCurrentLangFileSuffix(), "Eng");
+  EXPECT_EQ(lang.GetLang("Mosvantrel", "Public_Infomation"), "Information");
+
+  lang.SetCurrentLanguagesID("7");  // an id without a suffix of its own
+  EXPECT_EQ(lang.GetCurrentLangFileSuffix(), "Gbk");
+}
+
+TEST_F(LangFolder, FillsMessagesInOnePass) {
+  UseLanguage("2");
+  struct Case {
+    std::string key;
+    std::vector<std::string> params;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"Two", {"A", "B", "C", "D", "E", "F"}, "unit [A] report [B]"},
+      {"Two", {"A"}, "unit [A] report []"},
+      // A parameter's own "%s" or "%%" is never expanded.
+      {"Two", {"%s%%", "%s"}, "unit [%s%%] report [%s]"},
+      {"Percent", {"x"}, "100% of x, 5% kept, %d copied"},
+      // More placeholders than parameters: the rest are empty.
+      {"Many", {"1", "2", "3", "4", "5", "6"}, "1|2|3|4|5|6||"},
+      // Trimmed before the markers become line feeds, so a trailing marker stays.
+      {"Para", {}, "First.\n\nSecond.\n\n"},
+      {"Quoted", {}, "kept"},
+      {"Blank", {}, ""},
+      {"NoSuchKey", {"A"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> p = c.params;
+    p.resize(6);
+    EXPECT_EQ(lang.GetLang("Mosvantrel", c.key, p[0], p[1], p[2], p[3], p[4], p[5]), c.expected) << c.key;
+  }
+}
+
+TEST_F(LangFolder, FilledTextIsCutAt255CharactersNeverInsideOne) {
+  UseLanguage("2");
+  lang.SetProjectName("Mosvantrel");
+  // 254 ASCII characters and then three-byte characters: the cut falls after
+  // the first of them, which must come whole.
+  const std::string filled = lang.GetMisc("Two", std::string(238, 'x'), "报表报表");
+  EXPECT_EQ(CharCount(filled), 255u);
+  EXPECT_EQ(filled, "unit [" + std::string(238, 'x') + "] report [报");
+
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += "汇";
+  const std::string cut = lang.GetLang("Mosvantrel", "Two", many);
+  EXPECT_EQ(CharCount(cut), 255u);
+  EXPECT_EQ(cut.size(), 6 + 249 * 3u);
+}
+
+TEST_F(LangFolder, EachLookUpReadsTheFileAnew) {
+  UseLanguage("2");
+  EXPECT_EQ(lang.GetLang("Mosvantrel", "Public_Infomation"), "Information");
+  WriteBytes(dir.Path() / "Mosvantrel.Eng", "[Misc]\nMSG_Public_Infomation=Changed\n");
+  EXPECT_EQ(lang.GetLang("Mosvantrel", "Public_Infomation"), "Changed");
+}
+
+TEST_F(LangFolder, ProjectNameIsTrimmedAndSwitchesTheFile) {
+  UseLanguage("2");
+  EXPECT_EQ(lang.GetLang("  Grelm \t", "TDT_FA2"), "(all)");
+  EXPECT_EQ(lang.GetProjectName(), "Grelm");
+  EXPECT_EQ(lang.GetLang("Mosvantrel", "TDT_FA2"), "");
+  EXPECT_EQ(lang.GetLang("Mosvantrel", "Public_Infomation"), "Information");
+}
+
+TEST_F(LangFolder, SectionsAndKeysOfEachKindOfText) {
+  UseLanguage("2");
+  lang.SetProjectName("Mosvantrel");
+  EXPECT_EQ(lang.GetTitle("Main"), "Main title");
+  EXPECT_EQ(lang.GetCaption("BtnOK", "FmDemo"), "OK");
+  EXPECT_EQ(lang.GetHint("BtnOK", "FmDemo"), "Confirm");
+  EXPECT_EQ(lang.GetMenu(3, "FmDemo"), "Third");
+  EXPECT_EQ(lang.GetMenu("mnuFile", "FmDemo"), "File");
+  EXPECT_EQ(lang.GetValue("Misc", "MSG_", "Public_Infomation"), "Information");
+  EXPECT_EQ(lang.GetCaption("BtnCancel", "FmDemo"), "");
+  // A closed file is opened again for the current project.
+  lang.CloseProjectFile();
+  EXPECT_EQ(lang.GetCaption("BtnOK", "FmDemo"), "OK");
+  EXPECT_EQ(lang.GetMisc("Two", "a", "b"), "unit [a] report [b]");
+}
+
+TEST_F(LangFolder, ListsLanguageNamesUpToTheFirstGap) {
+  lang.SetPath(dir.Folder());
+  std::string list = "kept$";
+  EXPECT_EQ(lang.GetPrimaryLangList(list), 3);
+  EXPECT_EQ(list, "kept$简体中文$English$");
+
+  std::string all = "[LanguageName]\n";
+  for (int i = 1; i <= 24; ++i) all += std::to_string(i) + "=L" + std::to_string(i) + "\n";
+  all += "25=beyond\n";
+  WriteBytes(dir.Path() / "RptLangids.ini", all);
+  list.clear();
+  EXPECT_EQ(lang.GetPrimaryLangList(list), 0);
+  EXPECT_EQ(list.find("beyond"), std::string::npos);
+  EXPECT_EQ(list.substr(0, 7), "L1$L2$L");
+
+  fs::remove(dir.Path() / "RptLangids.ini");
+  list.clear();
+  EXPECT_EQ(lang.GetPrimaryLangList(list), 1);
+  EXPECT_EQ(list, "");
+}
+
+TEST(MultLangText, SplitStringFields) {
+  TMultLang lang(nullptr);
+  struct Case {
+    std::string text, separator;
+    int n;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a,b,c", ",", 1, "a"},     {"a,b,c", ",", 2, "b"},   {"a,b,c", ",", 3, "c"},
+      {"a,b,c", ",", 4, ""},      {"a,b,c", ",", 0, "a,b,c"}, {"a,b,c", ",", -3, "a,b,c"},
+      {"abc", ",", 1, "abc"},     {"abc", ",", 0, "abc"},   {"abc", ",", 2, ""},
+      {",b", ",", 1, ""},         {"a,", ",", 2, ""},       {"a,,c", ",", 3, "c"},
+      // A separator of two characters: no character of the field is lost.
+      {"one{}two{}three", "{}", 2, "two"},
+      {"one{}two{}three", "{}", 3, "three"},
+      {"one{}two", "{}", 2, "two"},
+      {"单位$报表$期间", "$", 2, "报表"},
+      {"a,b", "", 1, "a,b"},      {"a,b", "", 2, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(lang.SplitString(c.text, c.separator, c.n), c.expected) << c.text << " / " << c.n;
+
+  std::string longText;
+  for (int i = 0; i < 200000; ++i) longText += "x,";
+  EXPECT_EQ(lang.SplitString(longText + "end", ",", 200001), "end");
+}
+
+TEST(MultLangText, ProcessEnterReplacesEveryMarker) {
+  TMultLang lang(nullptr);
+  EXPECT_EQ(lang.ProcessEnter("a\\n\\nb\\n\\n", "\\n\\n"), "a\n\nb\n\n");
+  EXPECT_EQ(lang.ProcessEnter("a\\nb", "\\n\\n"), "a\\nb");
+  EXPECT_EQ(lang.ProcessEnter("a|b", ""), "a|b");
+}
+
+// ---- FileOperation ----
+
+class FileOperations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = getenv("XDG_DATA_HOME");
+    if (old) savedDataHome = old, hadDataHome = true;
+    setenv("XDG_DATA_HOME", (dir.Path() / "share").c_str(), 1);
+    WriteBytes(dir.Path() / "work" / "a.txt", "alpha");
+  }
+  void TearDown() override {
+    if (hadDataHome)
+      setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+  }
+  fs::path Work(const std::string& name) const { return dir.Path() / "work" / name; }
+  fs::path Trash(const std::string& rest) const { return dir.Path() / "share" / "Trash" / rest; }
+
+  TempDir dir;
+  TMultLang lang{nullptr};
+  std::string savedDataHome;
+  bool hadDataHome = false;
+};
+
+TEST_F(FileOperations, CopyRenameAndMove) {
+  WriteBytes(Work("b.txt"), "old");
+  EXPECT_TRUE(lang.FileOperation(0, Work("a.txt"), Work("b.txt"), 0));  // replaces without asking
+  EXPECT_EQ(ReadBytes(Work("b.txt")), "alpha");
+  EXPECT_TRUE(fs::exists(Work("a.txt")));
+
+  fs::create_directories(Work("sub"));
+  EXPECT_TRUE(lang.FileOperation(0, Work("a.txt"), Work("sub"), 0));  // into a folder
+  EXPECT_EQ(ReadBytes(Work("sub/a.txt")), "alpha");
+
+  EXPECT_TRUE(lang.FileOperation(0, Work("a.txt"), "c.txt", 1));  // a bare name stays in the folder
+  EXPECT_FALSE(fs::exists(Work("a.txt")));
+  EXPECT_EQ(ReadBytes(Work("c.txt")), "alpha");
+  EXPECT_FALSE(lang.FileOperation(0, Work("c.txt"), Work("b.txt"), 1));  // rename never overwrites
+  EXPECT_TRUE(fs::exists(Work("c.txt")));
+
+  fs::create_directories(Work("other"));
+  EXPECT_TRUE(lang.FileOperation(0, Work("c.txt"), Work("other"), 2));
+  EXPECT_EQ(ReadBytes(Work("other/c.txt")), "alpha");
+  EXPECT_FALSE(fs::exists(Work("c.txt")));
+}
+
+TEST_F(FileOperations, RefusesWhatItCannotDo) {
+  EXPECT_FALSE(lang.FileOperation(0, Work("missing.txt"), Work("x.txt"), 0));
+  EXPECT_FALSE(lang.FileOperation(0, Work("a.txt"), "", 0));
+  EXPECT_FALSE(lang.FileOperation(0, Work("a.txt"), Work("a.txt"), 0));
+  EXPECT_FALSE(lang.FileOperation(0, Work("a.txt"), Work("x.txt"), 4));
+  EXPECT_FALSE(lang.FileOperation(0, "", "", 3));
+  // Names are literal: a pattern matches nothing.
+  EXPECT_FALSE(lang.FileOperation(0, Work("*.txt"), "", 3));
+  EXPECT_FALSE(lang.FileOperation(0, Work("?.txt"), Work("x.txt"), 0));
+  EXPECT_TRUE(fs::exists(Work("a.txt")));
+}
+
+TEST_F(FileOperations, DeleteMovesToTheUsersTrash) {
+  EXPECT_TRUE(lang.FileOperation(0, Work("a.txt"), "", 3));
+  EXPECT_FALSE(fs::exists(Work("a.txt")));
+  EXPECT_EQ(ReadBytes(Trash("files/a.txt")), "alpha");
+  const std::string info = ReadBytes(Trash("info/a.txt.trashinfo"));
+  EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + Work("a.txt").string() + "\nDeletionDate=", 0), 0u) << info;
+  EXPECT_EQ(info.size(), info.find("DeletionDate=") + 13 + 19 + 1);  // YYYY-MM-DDThh:mm:ss and a line end
+
+  // A second item of the same name keeps the first; a name needing escapes is escaped.
+  WriteBytes(Work("a.txt"), "again");
+  fs::create_directories(Work("两 个"));
+  EXPECT_TRUE(lang.FileOperation(0, Work("a.txt"), "", 3));
+  EXPECT_TRUE(lang.FileOperation(0, Work("两 个"), "", 3));
+  EXPECT_EQ(ReadBytes(Trash("files/a.txt")), "alpha");
+  EXPECT_EQ(ReadBytes(Trash("files/a.txt.2")), "again");
+  EXPECT_TRUE(fs::exists(Trash("info/a.txt.2.trashinfo")));
+  EXPECT_TRUE(fs::is_directory(Trash("files/两 个")));
+  EXPECT_NE(ReadBytes(Trash("info/两 个.trashinfo")).find("/%E4%B8%A4%20%E4%B8%AA\n"), std::string::npos);
+}
+
+}  // namespace
