@@ -11,6 +11,18 @@
 //   records the change in the change log; Cancel drops the pending edit.
 // - ApplyUpdates(-1) sends the change log to the provider; changes the server
 //   accepted leave the log, rejected ones stay; returns the rejected count.
+// - Moving to another record (First, Next, Locate, ...) while editing posts the
+//   pending edit when a field was changed and cancels it otherwise; Edit on an
+//   empty dataset inserts.
+// - Fields convert on access: AsInteger of "12" is 12, SetAsString("x") on an
+//   integer field raises EDatabaseError; values keep the provider's column type.
+// - A field with an edit mask takes the mask's letter case when set; the mask
+//   itself is checked on Post (inserted records: every masked field; edited
+//   records: the masked fields that changed).
+// - Data-aware controls observe a dataset through TDataSetObserver; while
+//   controls are disabled they hear nothing, and the last EnableControls sends
+//   one deDataSetChange when anything happened meanwhile. Dataset events
+//   (AfterScroll, ...) fire whether or not controls are disabled.
 //
 // This header is the contract other folders code against; the implementation
 // may add members but keeps these.
@@ -25,13 +37,40 @@
 #include "platform/vcl/DataPacket.h"
 
 class TDataSet;
+class TField;
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
+// What a dataset tells the controls that show it.
+enum class TDataEvent {
+  deFieldChange,    // a field's value changed (field given)
+  deRecordChange,   // the current record's values changed as a whole
+  deDataSetChange,  // rows, order or filter changed: show everything anew
+  deDataSetScroll,  // the current record moved
+  deLayoutChange,   // fields or their display settings changed
+  deUpdateState,    // State changed
+  deUpdateRecord,   // controls holding unsaved input write it into the fields now
+  deDataSetDestroy  // the dataset is going away: forget it
+};
+
+class TDataSetObserver {
+ public:
+  virtual ~TDataSetObserver() = default;
+  virtual void DataSetEvent(TDataSet* DataSet, TDataEvent Event, TField* Field) = 0;
+};
+
 class TField : public TComponent {
  public:
   TField(TComponent* Owner, TDataSet* DataSet, const std::string& fieldName, TFieldType type, int size);
+  ~TField() override;
+
+  // A persistent field is attached to its dataset (and named) before the
+  // dataset opens, e.g. by a form layout; these raise on an open dataset.
+  TDataSet* DataSet() const { return FDataSet; }
+  void SetDataSet(TDataSet* dataSet);
+  void SetFieldName(const std::string& name);
+  void SetSize(int size);
 
   const std::string& FieldName() const;
   TFieldType DataType() const;
@@ -71,11 +110,15 @@ class TField : public TComponent {
   TAlignment FAlignment = TAlignment::taLeftJustify;
   bool FVisible = true;
   std::string FEditMask;
+  int FColumn = -1;  // the provider column this field reads, while open
+  friend class TDataSet;
 };
 
 class TStringField : public TField {
  public:
   TStringField(TComponent* Owner, TDataSet* DataSet, const std::string& fieldName, int size);
+  // For form layouts: DataSet, FieldName and Size follow (size 20 until then).
+  explicit TStringField(TComponent* Owner);
 };
 
 using TBookmark = std::size_t;  // identifies a record of an open dataset
@@ -100,6 +143,7 @@ class TDataSet : public TComponent {
   void Last();
   void Next();
   void Prior();
+  int MoveBy(int distance);  // returns how far it moved
   bool Eof() const;
   bool Bof() const;
   int RecordCount() const;
@@ -121,6 +165,7 @@ class TDataSet : public TComponent {
   TBookmark GetBookmark() const;
   void GotoBookmark(TBookmark bookmark);
   bool BookmarkValid(TBookmark bookmark) const;
+  void FreeBookmark(TBookmark) {}  // bookmarks hold no resources
 
   void DisableControls();  // nested
   void EnableControls();
@@ -132,6 +177,21 @@ class TDataSet : public TComponent {
   void Post();
   void Cancel();
   void Delete();
+  // Posts a pending edit when a field changed, cancels it otherwise.
+  void CheckBrowseMode();
+  // Asks the controls to write unsaved input into the fields.
+  void UpdateRecord();
+  bool Modified() const;  // a field changed since Edit/Insert
+  // Fetches the rows again; raises while changes wait to be applied.
+  void Refresh();
+
+  bool ReadOnly() const;
+  void SetReadOnly(bool readOnly);
+  bool ValidateWithMask() const;
+  void SetValidateWithMask(bool validate);  // on by default
+
+  void AttachObserver(TDataSetObserver* observer);
+  void DetachObserver(TDataSetObserver* observer);
 
   std::function<void(TDataSet* DataSet)> BeforePost;
   std::function<void(TDataSet* DataSet)> AfterPost;
@@ -163,6 +223,8 @@ class TClientDataSet : public TDataSet {
   const std::string& ProviderName() const;
   void SetProviderName(const std::string& name);
 
+  // One per changed record: an inserted-then-edited record counts once, an
+  // inserted-then-deleted record not at all.
   int ChangeCount() const;
   // Sends the change log to the provider; returns how many changes the
   // server rejected (they stay in the log). Raises when the server fails.
@@ -177,6 +239,7 @@ class TClientDataSet : public TDataSet {
  private:
   IAppServer* FRemoteServer = nullptr;
   std::string FProviderName;
+  std::vector<std::string> FLastErrors;
 };
 
 // The component pack's client dataset: the same contract.
