@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <unordered_set>
+
 #include "platform/vcl/Encoding.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -128,8 +130,9 @@ void TIniFile::ReadSection(const std::string& section, TStringList& keys) const 
   std::string k, v;
   const int end = SectionEnd(header);
   // Only the first line of a key is ever read, so a repeated key is listed once.
+  std::unordered_set<std::string> seen;
   for (int i = header + 1; i < end; ++i)
-    if (KeyValue(FLines[static_cast<size_t>(i)].text, k, v) && FindKey(header, k) == i) keys.Add(k);
+    if (KeyValue(FLines[static_cast<size_t>(i)].text, k, v) && seen.insert(UpperCase(k)).second) keys.Add(k);
 }
 
 void TIniFile::ReadSections(TStringList& sections) const {

@@ -1,0 +1,114 @@
+#include "platform/vcl/Paths.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "tests/vcl_text/TempDir.h"
+
+TEST(Paths, SplittingAndChangingNames) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* name;
+    const char* ext;
+    const char* changed;  // ChangeFileExt(path, ".dat")
+  };
+  const Case cases[] = {
+      {"/in/pkg/unit.inf", "/in/pkg/", "unit.inf", ".inf", "/in/pkg/unit.dat"},
+      {"unit.INF", "", "unit.INF", ".INF", "unit.dat"},
+      {"/a.b/file", "/a.b/", "file", "", "/a.b/file.dat"},
+      {"/in/x.tar.gz", "/in/", "x.tar.gz", ".gz", "/in/x.tar.dat"},
+      {"/in/", "/in/", "", "", "/in/.dat"},
+      {"", "", "", "", ".dat"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExtractFilePath(c.path), c.folder) << c.path;
+    EXPECT_EQ(ExtractFileName(c.path), c.name) << c.path;
+    EXPECT_EQ(ExtractFileExt(c.path), c.ext) << c.path;
+    EXPECT_EQ(ChangeFileExt(c.path, ".dat"), c.changed) << c.path;
+  }
+  EXPECT_EQ(IncludeTrailingPathDelimiter("/lang"), "/lang/");
+  EXPECT_EQ(IncludeTrailingPathDelimiter("/lang/"), "/lang/");
+  EXPECT_EQ(IncludeTrailingPathDelimiter(""), "");
+  EXPECT_EQ(ExcludeTrailingPathDelimiter("/lang/"), "/lang");
+  EXPECT_EQ(ExcludeTrailingPathDelimiter("/"), "/");
+}
+
+TEST(Paths, BareFileNames) {
+  struct Case {
+    std::string name;
+    bool bare;
+  };
+  const Case cases[] = {
+      {"DATA.TXT", true},
+      {"..data", true},
+      {"a b.dat", true},
+      {"", false},
+      {".", false},
+      {"..", false},
+      {"../x", false},
+      {"sub/x", false},
+      {"/etc/passwd", false},
+      {"..\\x", false},
+      {"C:\\x", false},
+      {std::string("a\0b", 3), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsBareFileName(c.name), c.bare) << c.name;
+}
+
+TEST(Paths, CaseInsensitiveLookUpPrefersTheExactNameAndStaysInTheFolder) {
+  TempDir dir;
+  dir.Write("DATA.TXT", "1");
+  dir.Write("Data.txt", "2");
+  dir.Write("other.dat", "3");
+  std::filesystem::create_directory(dir.Path() + "Sub");
+  TempDir outside;
+  outside.Write("secret.txt", "x");
+
+  struct Case {
+    std::string name;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"Data.txt", "Data.txt"},   // exact name wins
+      {"data.txt", "DATA.TXT"},   // first match in byte order
+      {"OTHER.DAT", "other.dat"},
+      {"sub", ""},                // a directory is no file
+      {"missing.txt", ""},
+      {"../" + std::filesystem::path(outside.Path()).parent_path().filename().string() + "/secret.txt", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindFileCaseInsensitive(dir.Path(), c.name), c.found) << c.name;
+
+  const std::string folderNoSlash = dir.Path().substr(0, dir.Path().size() - 1);
+  EXPECT_EQ(ResolveFileInFolder(folderNoSlash, "other.DAT"), dir.Path() + "other.dat");
+  EXPECT_EQ(ResolveFileInFolder(folderNoSlash, "none"), "");
+}
+
+TEST(Paths, FilesDirectoriesAndTheCurrentDirectory) {
+  TempDir dir;
+  const std::string file = dir.Write("f.txt", "x");
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_FALSE(FileExists(dir.Path()));
+  EXPECT_TRUE(DirectoryExists(dir.Path()));
+  EXPECT_FALSE(DirectoryExists(file));
+  EXPECT_FALSE(FileExists(""));
+
+  EXPECT_FALSE(IsReadOnlyFile(file));
+  ::chmod(file.c_str(), 0444);
+  EXPECT_TRUE(IsReadOnlyFile(file));  // judged from the mode bits even for root
+  EXPECT_FALSE(IsReadOnlyFile(dir.Path() + "missing"));
+
+  const std::string before = GetCurrentDir();
+  ASSERT_TRUE(SetCurrentDir(dir.Path()));
+  EXPECT_EQ(IncludeTrailingPathDelimiter(GetCurrentDir()),
+            IncludeTrailingPathDelimiter(std::filesystem::canonical(dir.Path()).string()));
+  EXPECT_TRUE(FileExists("f.txt"));
+  ASSERT_TRUE(SetCurrentDir(before));
+  EXPECT_FALSE(SetCurrentDir(dir.Path() + "nope"));
+
+  EXPECT_TRUE(DeleteFile(file));
+  EXPECT_FALSE(DeleteFile(file));
+}
