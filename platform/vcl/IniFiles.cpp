@@ -132,7 +132,7 @@ void TIniFile::ReadSection(const std::string& section, TStringList& keys) const 
   // Only the first line of a key is ever read, so a repeated key is listed once.
   std::unordered_set<std::string> seen;
   for (int i = header + 1; i < end; ++i)
-    if (KeyValue(FLines[static_cast<size_t>(i)].text, k, v) && seen.insert(UpperCase(k)).second) keys.Add(k);
+    if (KeyValue(FLines[static_cast<size_t>(i)].text, k, v) && !k.empty() && seen.insert(UpperCase(k)).second) keys.Add(k);
 }
 
 void TIniFile::ReadSections(TStringList& sections) const {
