@@ -3,14 +3,20 @@
 // dataset; it never creates or destroys one.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/DataPacket.h"
 
 class TMultLang;
 class TClientDataSet;
+namespace mvtl::client {
+class TDbBackend;
+class TAppServerImpl;
+}
 
 // A failure of the connection or of a query: the database's message and code.
 class EDbError : public Exception {
@@ -104,4 +110,102 @@ class TAppClient : public TComponent, public IAppServer {
   // implementation.
   TAppClient();
   ~TAppClient() override;
+
+  // ---- connection ----
+  // Open a database (raising EDbError when it cannot be reached); DbKind
+  // follows the backend. Opening again closes the former connection.
+  void OpenSQLite(const std::string& path);
+  void OpenPostgreSQL(const std::string& conninfo);
+  void Disconnect();
+  bool Connected() const;
+  // Fills the ten table-name members from SystemKind and the year suffix;
+  // call after changing WorkYear, CurrentYear or SystemKind.
+  void RefreshTableNames();
+  // The suffix of year tables for the client's own SQL and providers.
+  std::string YearSuffix() const;
+  // The working report date, WorkYear followed by WorkPeriod.
+  std::string WorkReportDate() const;
+  bool InTransaction() const;
+
+  // The user whose rights GetUserGran/GetUserGrans/SetUserGrans read and
+  // write. An empty user stands for the administrator and holds every right.
+  std::string UserId;
+  // Where SetMulTyDB finds a unit's own database: SQLite, the file
+  // "<UnitCode>.db" in UnitDbFolder; PostgreSQL, UnitDbConnTemplate with
+  // "{UNIT}" replaced by the unit code.
+  std::string UnitDbFolder;
+  std::string UnitDbConnTemplate;
+
+  // ---- test hooks ----
+  // Statements by kind, counted since construction or ResetCounts. Library
+  // text: ExecSql, ExecSqlNoTrn, Queries (opening "Query", "RmtQuery" or
+  // WorkDataSet on SetSql text). The client's own: Internal (look-ups and
+  // writes of the operations and providers' selects), Applies (one per
+  // insert, update or delete of an ApplyUpdates). Commits counts Commit calls
+  // and the commits of the client's own write transactions.
+  struct TStatementCounts {
+    long ExecSql = 0;
+    long ExecSqlNoTrn = 0;
+    long Queries = 0;
+    long Internal = 0;
+    long Applies = 0;
+    long Begins = 0;
+    long Commits = 0;
+    long Rollbacks = 0;
+    long Statements() const { return ExecSql + ExecSqlNoTrn + Queries + Internal + Applies; }
+  };
+  const TStatementCounts& Counts() const;
+  void ResetCounts();
+  // Fault injector. FailStatement(n): the n-th counted statement from now
+  // (1 = the next one, any kind above) fails as if the database refused it:
+  // ExecSql/ExecSqlNoTrn return 0, a query raises EDbError, an apply rejects
+  // the change. FailNextCommit: the next commit (Commit or the client's own)
+  // fails; the transaction is rolled back and Commit returns 0. ClearFaults
+  // cancels both.
+  void FailStatement(long n);
+  void FailNextCommit();
+  void ClearFaults();
+  // Injectable clock: CurrentDate and GetDBDate("Time") follow it. SetClock
+  // sets CurrentDate at once; a null clock returns to the machine's clock
+  // (CurrentDate) and the server's time (GetDBDate).
+  struct TClockTime {
+    int Year = 2000, Month = 1, Day = 1, Hour = 0, Minute = 0, Second = 0;
+  };
+  void SetClock(std::function<TClockTime()> clock);
+  // Records of the calls whose effect lies outside the database.
+  struct TOpenRptCall {
+    long Kind;
+    long Flag;
+  };
+  const std::vector<TOpenRptCall>& OpenRptPrepareCalls() const;
+  const std::vector<std::string>& DeletedCategories() const;  // DeleteLb arguments, UTF-8
+
+  // The connection itself, for schema work and test fixtures.
+  mvtl::client::TDbBackend& Backend();
+
+  struct Impl;  // the client's inside, platform/client only
+
+ private:
+  std::unique_ptr<Impl> FImpl;
+  friend struct Impl;
+  friend class mvtl::client::TAppServerImpl;
+};
+
+// Scope guard over StartTRN/Commit/Rollback: rolls back unless Commit was
+// called, so an exception never leaves a transaction open. Transactions are
+// flat: a guard opened while one is already open joins it and leaves the
+// commit or rollback to whoever opened it.
+class TClientTransaction {
+ public:
+  explicit TClientTransaction(TAppClient& client);
+  ~TClientTransaction();
+  TClientTransaction(const TClientTransaction&) = delete;
+  TClientTransaction& operator=(const TClientTransaction&) = delete;
+  // Non-zero when committed (always non-zero for a joined guard).
+  int Commit();
+
+ private:
+  TAppClient& FClient;
+  bool FOwner;
+  bool FDone = false;
 };

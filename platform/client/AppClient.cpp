@@ -1,0 +1,570 @@
+// TAppClient: statements, transactions, look-ups, rights and test hooks.
+// Providers live in Providers.cpp, consolidation in Consolidation.cpp.
+#include "platform/client/AppClient.h"
+
+#include <charconv>
+#include <ctime>
+
+#include "platform/client/ClientImpl.h"
+#include "platform/client/Schema.h"
+#include "platform/client/SqlText.h"
+#include "platform/vcl/DBClient.h"
+
+using namespace mvtl::client;
+
+namespace {
+
+std::string TwoDigits(int n) {
+  std::string s = std::to_string(n);
+  return s.size() < 2 ? "0" + s : s;
+}
+
+std::string DateText(const TAppClient::TClockTime& t) {
+  return std::to_string(t.Year) + TwoDigits(t.Month) + TwoDigits(t.Day);
+}
+
+std::string TimeText(const TAppClient::TClockTime& t) {
+  return TwoDigits(t.Hour) + TwoDigits(t.Minute) + TwoDigits(t.Second);
+}
+
+bool ParseInt(const std::string& text, long& value) {
+  auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+  return res.ec == std::errc() && res.ptr == text.data() + text.size() && !text.empty();
+}
+
+bool IsRightsTable(const std::string& table) {
+  return table == "HZDWQX" || table == "HZBMQX" || table == "HZLBQX" || table == "HZBBQX" || table == "BBQX";
+}
+
+std::string Text(const TValue& v) {
+  if (auto s = std::get_if<std::string>(&v)) return *s;
+  if (auto i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+  if (auto d = std::get_if<double>(&v)) return std::to_string(*d);
+  return {};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Impl
+
+TDbBackend& TAppClient::Impl::Backend() {
+  if (!Db) throw EDbError("the client is not connected to a database");
+  return *Db;
+}
+
+bool TAppClient::Impl::Injected() {
+  if (FailAt > 0 && --FailAt == 0) return true;
+  return false;
+}
+
+void TAppClient::Impl::NoteDoom() {
+  // SQLite rolls a transaction back by itself on I/O errors, a full disk or
+  // a lost lock; whatever follows must not run outside it unnoticed.
+  if (InTrn && !Db->EngineInTransaction()) Doomed = true;
+}
+
+void TAppClient::Impl::ForgetTransactionState() {
+  // A temporary table created inside a rolled-back transaction is gone.
+  if (StagingInTrn) StagingTable.clear();
+  StagingInTrn = false;
+}
+
+int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter) {
+  TDbBackend& db = Backend();
+  ++counter;
+  auto one = SingleStatement(sql, Postgres());
+  if (!one || IsTransactionControl(*one)) return 0;
+  if (InTrn && Doomed) return 0;
+  if (Injected()) return 0;
+  try {
+    db.RunText(*one, InTrn && Postgres());
+    return 1;
+  } catch (const EDbError&) {
+    if (db.Broken()) throw;
+    NoteDoom();
+    return 0;
+  }
+}
+
+TDataPacket TAppClient::Impl::RunLibraryQuery(const std::string& sql, TDbBackend& db, bool main) {
+  ++Counts.Queries;
+  auto one = SingleStatement(sql, db.Kind() == 3);
+  if (!one) throw EDbError("the query text must hold exactly one statement");
+  if (IsTransactionControl(*one)) throw EDbError("a query may not control transactions");
+  if (main && InTrn && Doomed) throw EDbError("the transaction was rolled back by the database");
+  if (Injected()) throw EDbError("injected fault");
+  try {
+    return db.RunText(*one, main && InTrn && db.Kind() == 3);
+  } catch (const EDbError&) {
+    if (main) NoteDoom();
+    throw;
+  }
+}
+
+TDataPacket TAppClient::Impl::Select(const std::string& sql, const std::vector<TValue>& params) {
+  TDbBackend& db = Backend();
+  ++Counts.Internal;
+  if (Injected()) throw EDbError("injected fault");
+  return db.Query(sql, params);
+}
+
+long long TAppClient::Impl::Write(const std::string& sql, const std::vector<TValue>& params, bool apply) {
+  TDbBackend& db = Backend();
+  ++(apply ? Counts.Applies : Counts.Internal);
+  if (Injected()) throw EDbError("injected fault");
+  return db.Exec(sql, params);
+}
+
+std::string TAppClient::Impl::SelectText(const std::string& sql, const std::vector<TValue>& params) {
+  TDataPacket p = Select(sql, params);
+  if (p.Rows.empty() || p.Rows[0].empty()) return {};
+  return Text(p.Rows[0][0]);
+}
+
+std::string TAppClient::Impl::Suffix() const { return mvtl::client::YearSuffix(C.WorkYear, C.CurrentYear); }
+
+TAppClient::TClockTime TAppClient::Impl::Now() const {
+  if (Clock) return Clock();
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::string TAppClient::Impl::UniqueTag(size_t length) {
+  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (;;) {
+    std::string tag;
+    for (size_t i = 0; i < length; ++i) tag += kAlphabet[Random() % 36];
+    if (IssuedTags.insert(tag).second) return tag;
+  }
+}
+
+// ---------------------------------------------------------------- TWriteScope
+
+namespace mvtl::client {
+
+TWriteScope::TWriteScope(TAppClient::Impl& impl) : I(impl) {
+  TDbBackend& db = I.Backend();
+  if (I.InTrn) {
+    if (I.Doomed) throw EDbError("the transaction was rolled back by the database");
+    db.Script("SAVEPOINT mvtl_write");
+    FNested = true;
+  } else {
+    db.Begin();
+    ++I.Counts.Begins;
+  }
+}
+
+TWriteScope::~TWriteScope() {
+  if (FDone) return;
+  try {
+    if (FNested) I.Db->Script("ROLLBACK TO SAVEPOINT mvtl_write; RELEASE SAVEPOINT mvtl_write");
+    else I.Db->RollbackTransaction();
+  } catch (...) {
+    // Rolling back cannot be reported from a destructor; the connection
+    // reports its state at the next statement.
+  }
+}
+
+void TWriteScope::Commit() {
+  FDone = true;
+  if (FNested) {
+    I.Db->Script("RELEASE SAVEPOINT mvtl_write");
+    return;
+  }
+  ++I.Counts.Commits;
+  if (I.FailCommit) {
+    I.FailCommit = false;
+    I.Db->RollbackTransaction();
+    throw EDbError("injected commit failure");
+  }
+  if (!I.Db->CommitTransaction()) throw EDbError("the database did not commit");
+}
+
+}  // namespace mvtl::client
+
+// ---------------------------------------------------------------- TAppClient
+
+TAppClient::TAppClient() : TComponent(nullptr), FImpl(std::make_unique<Impl>(*this)) {
+  TClockTime now = FImpl->Now();
+  CurrentYear = std::to_string(now.Year);
+  WorkYear = CurrentYear;
+  WorkPeriod = TwoDigits(now.Month);
+  WorkDate = WorkYear + WorkPeriod + "01";
+  CurrentDate = DateText(now);
+  MsgCaption = "Mosvantrel";
+  TempTableTag = FImpl->UniqueTag(6);
+  RefreshTableNames();
+  WorkDataSet = new TClientDataSet(this);
+  WorkDataSet->SetName("WorkDataSet");
+  WorkDataSet->SetRemoteServer(this);
+  WorkDataSet->SetProviderName("WorkDataSet");
+}
+
+TAppClient::~TAppClient() {
+  // The work dataset is owned as a component; close it while the server lives.
+  if (WorkDataSet) WorkDataSet->Close();
+  Disconnect();
+}
+
+void TAppClient::OpenSQLite(const std::string& path) {
+  Disconnect();
+  FImpl->Db = OpenSQLiteBackend(path);
+  DbKind = 2;
+}
+
+void TAppClient::OpenPostgreSQL(const std::string& conninfo) {
+  Disconnect();
+  FImpl->Db = OpenPostgresBackend(conninfo);
+  DbKind = 3;
+}
+
+void TAppClient::Disconnect() {
+  if (!FImpl->Db) return;
+  if (FImpl->InTrn) FImpl->Db->RollbackTransaction();
+  FImpl->InTrn = false;
+  FImpl->Doomed = false;
+  FImpl->StagingTable.clear();
+  FImpl->UnitDb.reset();
+  FImpl->Db.reset();
+}
+
+bool TAppClient::Connected() const { return FImpl->Db != nullptr; }
+
+void TAppClient::RefreshTableNames() {
+  std::string s = YearSuffix();
+  bool bb = SystemKind == "BB";
+  RowDictTable = (bb ? "LCHZD" : "HZHZD") + s;
+  ColDictTable = (bb ? "LCLZD" : "HZLZD") + s;
+  CellDefTable = "HZDYZD";
+  MasterVerifyTable = "HZJYGS";
+  UnitCalcTable = "HZDWGS" + s;
+  DeptCalcTable = "HZBMGS" + s;
+  CatCalcTable = "HZLBGS" + s;
+  UnitVerifyTable = "HZDWJY" + s;
+  CatVerifyTable = "HZLBJY" + s;
+  DeptVerifyTable = "HZBMJY" + s;
+}
+
+std::string TAppClient::YearSuffix() const { return FImpl->Suffix(); }
+std::string TAppClient::WorkReportDate() const { return WorkYear.substr(0, 4) + WorkPeriod; }
+bool TAppClient::InTransaction() const { return FImpl->InTrn; }
+TDbBackend& TAppClient::Backend() { return FImpl->Backend(); }
+
+// ---- statements and transactions ----
+
+int TAppClient::ExecSql(const std::string& sql) { return FImpl->RunLibraryStatement(sql, FImpl->Counts.ExecSql); }
+
+int TAppClient::ExecSqlNoTrn(const std::string& sql) {
+  return FImpl->RunLibraryStatement(sql, FImpl->Counts.ExecSqlNoTrn);
+}
+
+int TAppClient::StartTRN() {
+  TDbBackend& db = FImpl->Backend();
+  if (FImpl->InTrn) return 1;
+  try {
+    db.Begin();
+  } catch (const EDbError&) {
+    if (db.Broken()) throw;
+    return 0;
+  }
+  ++FImpl->Counts.Begins;
+  FImpl->InTrn = true;
+  FImpl->Doomed = false;
+  return 1;
+}
+
+int TAppClient::Commit() {
+  ++FImpl->Counts.Commits;
+  if (!FImpl->InTrn) return 0;
+  TDbBackend& db = FImpl->Backend();
+  FImpl->InTrn = false;
+  bool doomed = FImpl->Doomed;
+  FImpl->Doomed = false;
+  bool committed = false;
+  if (!doomed && FImpl->FailCommit) {
+    FImpl->FailCommit = false;
+  } else if (!doomed) {
+    committed = db.CommitTransaction();
+    if (!committed && db.Broken()) throw EDbError("the connection to the database was lost");
+  }
+  if (!committed) {
+    db.RollbackTransaction();
+    FImpl->ForgetTransactionState();
+    return 0;
+  }
+  FImpl->StagingInTrn = false;
+  return 1;
+}
+
+int TAppClient::Rollback() {
+  ++FImpl->Counts.Rollbacks;
+  if (!FImpl->InTrn) return 0;
+  FImpl->InTrn = false;
+  FImpl->Doomed = false;
+  FImpl->Db->RollbackTransaction();
+  FImpl->ForgetTransactionState();
+  return 1;
+}
+
+// ---- queries ----
+
+void TAppClient::SetSql(const std::string& sql) {
+  FImpl->QuerySql = sql;
+  FImpl->Work = Impl::TWork::Query;
+}
+
+void TAppClient::SetTableName(const std::string& table) { FImpl->TableName = table; }
+
+int TAppClient::SetMulTyDB(unsigned, std::string& unitCode, unsigned) {
+  FImpl->UnitDb.reset();
+  if (!IsPlainName(unitCode)) return 0;
+  try {
+    if (DbKind == 3) {
+      if (UnitDbConnTemplate.empty()) return 0;
+      std::string conninfo = UnitDbConnTemplate;
+      for (size_t at; (at = conninfo.find("{UNIT}")) != std::string::npos;) conninfo.replace(at, 6, unitCode);
+      FImpl->UnitDb = OpenPostgresBackend(conninfo);
+    } else {
+      if (UnitDbFolder.empty()) return 0;
+      std::string path = UnitDbFolder + "/" + unitCode + ".db";
+      std::FILE* f = std::fopen(path.c_str(), "rb");
+      if (!f) return 0;  // opening would create an empty database
+      std::fclose(f);
+      FImpl->UnitDb = OpenSQLiteBackend(path);
+    }
+  } catch (const EDbError&) {
+    return 0;
+  }
+  return 1;
+}
+
+void TAppClient::SetRmtSql(const std::string& sql) { FImpl->RmtSql = sql; }
+
+int TAppClient::SetsmartLCBBZDParam(const std::string& param, long selector) {
+  static const long kSelectors[] = {5, 6, 8, 81, 502, 503, 510, 512, 513, 801, 811};
+  if (selector == 36) return FImpl->SubmissionComplete(param);
+  for (long s : kSelectors) {
+    if (s != selector) continue;
+    FImpl->SmartSet = true;
+    FImpl->SmartParam = param;
+    FImpl->SmartSelector = selector;
+    FImpl->Work = Impl::TWork::Smart;
+    return 1;
+  }
+  return 0;
+}
+
+int TAppClient::SetBbOrde(long kind, const std::string&, const std::string& reportDate, const std::string&) {
+  if (kind != 704) return 0;
+  FImpl->BbOrdeNarrowed = true;
+  FImpl->BbOrdeDate = reportDate;
+  return 1;
+}
+
+int TAppClient::SetOpenRptPrepare(long kind, long flag) {
+  FImpl->OpenRptCalls.push_back({kind, flag});
+  return 1;
+}
+
+// ---- rights ----
+
+int TAppClient::GetUserGran(const std::string& table, const std::string& code, const std::string& level) {
+  if (!IsRightsTable(table)) return 0;
+  if (UserId.empty()) return 1;
+  std::string held =
+      FImpl->SelectText("SELECT QX_LEVEL FROM " + table + " WHERE QX_USER = ? AND QX_CODE = ?", {UserId, code});
+  if (held.empty()) return 0;
+  long h = 0, w = 0;
+  if (ParseInt(held, h) && ParseInt(level, w)) return h >= w ? 1 : 0;
+  return held == level ? 1 : 0;
+}
+
+std::string TAppClient::GetUserGrans(const std::string& table, const std::string& code) {
+  if (!IsRightsTable(table)) return "000000";
+  if (UserId.empty()) return "111111";
+  TDataPacket p =
+      FImpl->Select("SELECT QX_FLAGS FROM " + table + " WHERE QX_USER = ? AND QX_CODE = ?", {UserId, code});
+  if (p.Rows.empty() || IsNull(p.Rows[0][0])) return "000000";
+  return Text(p.Rows[0][0]);
+}
+
+int TAppClient::SetUserGrans(const std::string& table, const std::string& code) {
+  if (!IsRightsTable(table)) return 0;
+  if (UserId.empty()) return 1;
+  try {
+    TWriteScope scope(*FImpl);
+    FImpl->Write("DELETE FROM " + table + " WHERE QX_USER = ? AND QX_CODE = ?", {UserId, code});
+    FImpl->Write("INSERT INTO " + table + " (QX_USER, QX_CODE, QX_LEVEL, QX_FLAGS) VALUES (?, ?, ?, ?)",
+                 {UserId, code, std::string("3"), std::string("111111")});
+    scope.Commit();
+    return 1;
+  } catch (const EDbError&) {
+    if (FImpl->Db && FImpl->Db->Broken()) throw;
+    return 0;
+  }
+}
+
+// ---- look-ups ----
+
+std::string TAppClient::GetLsCfg(const std::string& key, const std::string& defaultValue) {
+  TDataPacket p = FImpl->Select("SELECT CFG_VALUE FROM HZLSCFG WHERE CFG_KEY = ?", {key});
+  if (p.Rows.empty() || IsNull(p.Rows[0][0])) return defaultValue;
+  return Text(p.Rows[0][0]);
+}
+
+std::string TAppClient::GetOrde(const std::string&) {
+  // One counter for every kind, so an id never repeats across dictionaries;
+  // the in-memory mark keeps ids distinct even when a transaction that
+  // issued some is rolled back.
+  long long next = 0;
+  {
+    TWriteScope scope(*FImpl);
+    TDataPacket p = FImpl->Select(
+        "UPDATE HZORDEID SET ORDE_NEXT = ORDE_NEXT + 1 WHERE ORDE_KIND = 'ORDE' RETURNING ORDE_NEXT");
+    if (p.Rows.empty()) {
+      FImpl->Write("INSERT INTO HZORDEID (ORDE_KIND, ORDE_NEXT) VALUES ('ORDE', 1001)");
+      next = 1000;
+    } else {
+      next = std::get<std::int64_t>(p.Rows[0][0]) - 1;
+    }
+    scope.Commit();
+  }
+  if (next <= FImpl->OrdeHigh) next = FImpl->OrdeHigh + 1;
+  FImpl->OrdeHigh = next;
+  std::string digits = std::to_string(next);
+  return std::string(digits.size() < 9 ? 9 - digits.size() : 0, '0') + digits;
+}
+
+std::string TAppClient::GetBbOrde(const std::string& reportCode, const std::string& reportDate) {
+  std::string date = reportDate.empty() ? WorkReportDate() : reportDate;
+  return FImpl->SelectText("SELECT BBZD_ORDE FROM " + FImpl->ReportDict() + " WHERE BBZD_BH = ? AND BBZD_DATE = ?",
+                           {reportCode, date});
+}
+
+std::string TAppClient::pGetHzdOrde(const std::string& reportCode, const std::string& reportDate, int row, int) {
+  std::string date = reportDate.empty() ? WorkReportDate() : reportDate;
+  return FImpl->SelectText("SELECT HZD_ORDE FROM " + FImpl->RowDict() +
+                               " WHERE BBZD_BH = ? AND BBZD_DATE = ? AND HZD_ZB = ? ORDER BY HZD_ORDE",
+                           {reportCode, date, static_cast<std::int64_t>(row)});
+}
+
+std::string TAppClient::pGetLzdOrde(const std::string& reportCode, const std::string& reportDate, int column, int) {
+  std::string date = reportDate.empty() ? WorkReportDate() : reportDate;
+  return FImpl->SelectText("SELECT LZD_ORDE FROM " + FImpl->ColDict() +
+                               " WHERE BBZD_BH = ? AND BBZD_DATE = ? AND LZD_ZB = ? ORDER BY LZD_ORDE",
+                           {reportCode, date, static_cast<std::int64_t>(column)});
+}
+
+std::string TAppClient::GetDwjc(const std::string& unitCode) {
+  return FImpl->SelectText("SELECT DWZD_JC FROM " + FImpl->Y("HZDWZD") + " WHERE DWZD_BH = ?", {unitCode});
+}
+
+std::string TAppClient::GetDBDate(const std::string& what) {
+  bool time = what == "Time";
+  if (!time && what != "Date") return {};
+  if (FImpl->Clock) return time ? TimeText(FImpl->Clock()) : DateText(FImpl->Clock());
+  bool pg = FImpl->Postgres();
+  if (time)
+    return FImpl->SelectText(pg ? "SELECT to_char(localtimestamp, 'HH24MISS')"
+                                : "SELECT strftime('%H%M%S', 'now', 'localtime')",
+                             {});
+  return FImpl->SelectText(pg ? "SELECT to_char(localtimestamp, 'YYYYMMDD')"
+                              : "SELECT strftime('%Y%m%d', 'now', 'localtime')",
+                           {});
+}
+
+std::string TAppClient::GetTmpTblName(const std::string& base) {
+  if (base == "DWSJ") {
+    if (FImpl->StagingTable.empty()) {
+      std::string name = "DWSJ" + FImpl->UniqueTag(7);
+      std::string dbl = FImpl->Postgres() ? "DOUBLE PRECISION" : "DOUBLE";
+      FImpl->Write("CREATE TEMPORARY TABLE " + name +
+                   " (DWZD_BH VARCHAR(20), BBZD_BH VARCHAR(20), BBZD_DATE VARCHAR(6), HZD_ZB INTEGER, "
+                   "LZD_ZB INTEGER, DYZD_SJ VARCHAR(255), DYZD_DATA " + dbl +
+                   ", H_BZBM VARCHAR(11), L_BZBM VARCHAR(11))");
+      FImpl->StagingTable = name;
+      FImpl->StagingInTrn = FImpl->InTrn;
+    }
+    return FImpl->StagingTable;
+  }
+  if (base == "BbfxSQLTmpTbl") return "BbfxSQ" + FImpl->UniqueTag(7);
+  return base + FImpl->UniqueTag(7);
+}
+
+// ---- existence tests and consolidation ----
+
+bool TAppClient::ExistsBb(const std::string& reportCode, const std::string& reportDate, int) {
+  return !FImpl
+              ->Select("SELECT 1 FROM " + FImpl->ReportDict() + " WHERE BBZD_BH = ? AND BBZD_DATE = ?",
+                       {reportCode, reportDate})
+              .Rows.empty();
+}
+
+int TAppClient::ExistsAddRpt(const std::string& reportKey, const std::string& ownerCode, const std::string& reportDate,
+                             long ownerKind) {
+  TDataPacket p;
+  if (ownerKind == 0)
+    p = FImpl->Select("SELECT 1 FROM " + FImpl->Y("HZDWSB") + " WHERE DWZD_BH = ? AND BBZD_ORDE = ?",
+                      {ownerCode, reportKey});
+  else if (ownerKind == 1)
+    p = FImpl->Select("SELECT 1 FROM " + FImpl->Y("RPTBMBB") + " WHERE BMZD_BH = ? AND BBZD_BH = ? AND BBZD_DATE = ?",
+                      {ownerCode, reportKey, reportDate});
+  return p.Rows.empty() ? 0 : 1;
+}
+
+int TAppClient::CountData(const std::string& ownerCode, const std::string&, const std::string& reportDate,
+                          const std::string& reportCode, long) {
+  return FImpl->CountData(ownerCode, reportDate, reportCode);
+}
+
+ITAppServer* TAppClient::AppServer() { return &FImpl->Server; }
+
+// ---- remote server ----
+
+TDataPacket TAppClient::AS_GetRecords(const std::string& providerName) { return FImpl->GetRecords(providerName); }
+
+TApplyResult TAppClient::AS_ApplyUpdates(const std::string& providerName, const TDelta& delta, int) {
+  return FImpl->ApplyUpdates(providerName, delta);
+}
+
+// ---- test hooks ----
+
+const TAppClient::TStatementCounts& TAppClient::Counts() const { return FImpl->Counts; }
+void TAppClient::ResetCounts() { FImpl->Counts = {}; }
+void TAppClient::FailStatement(long n) { FImpl->FailAt = n; }
+void TAppClient::FailNextCommit() { FImpl->FailCommit = true; }
+void TAppClient::ClearFaults() {
+  FImpl->FailAt = 0;
+  FImpl->FailCommit = false;
+}
+
+void TAppClient::SetClock(std::function<TClockTime()> clock) {
+  FImpl->Clock = std::move(clock);
+  CurrentDate = DateText(FImpl->Now());
+}
+
+const std::vector<TAppClient::TOpenRptCall>& TAppClient::OpenRptPrepareCalls() const { return FImpl->OpenRptCalls; }
+const std::vector<std::string>& TAppClient::DeletedCategories() const { return FImpl->DeletedCategories; }
+
+// ---------------------------------------------------------------- TClientTransaction
+
+TClientTransaction::TClientTransaction(TAppClient& client) : FClient(client), FOwner(!client.InTransaction()) {
+  if (FOwner) FClient.StartTRN();
+}
+
+TClientTransaction::~TClientTransaction() {
+  if (FOwner && !FDone) {
+    try {
+      FClient.Rollback();
+    } catch (...) {
+      // A lost connection has rolled back already.
+    }
+  }
+}
+
+int TClientTransaction::Commit() {
+  FDone = true;
+  return FOwner ? FClient.Commit() : 1;
+}

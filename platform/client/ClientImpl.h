@@ -1,0 +1,130 @@
+// Inside of TAppClient, shared by its sources (not for other folders).
+#pragma once
+
+#include <random>
+#include <set>
+
+#include "platform/client/AppClient.h"
+#include "platform/client/DbBackend.h"
+
+namespace mvtl::client {
+
+class TAppServerImpl : public ITAppServer {
+ public:
+  explicit TAppServerImpl(TAppClient& client) : FClient(client) {}
+  int DeleteLb(const std::wstring& categoryCode) override;
+
+ private:
+  TAppClient& FClient;
+};
+
+// A provider over one table: what it selects and which changes it accepts.
+struct TProviderDef {
+  std::string Table;  // base name
+  bool Yearly = true;
+  std::vector<std::string> Columns;
+  std::vector<std::string> Keys;
+  bool Editable = false;
+  bool NoRows = false;        // import targets: opened empty, only inserted into
+  bool AllOrNothing = false;  // imports: one refused change refuses the call
+};
+
+}  // namespace mvtl::client
+
+struct TAppClient::Impl {
+  explicit Impl(TAppClient& client) : C(client), Server(client), Random(std::random_device{}()) {}
+
+  TAppClient& C;
+  std::unique_ptr<mvtl::client::TDbBackend> Db;
+  std::unique_ptr<mvtl::client::TDbBackend> UnitDb;
+  mvtl::client::TAppServerImpl Server;
+  bool InTrn = false;
+  bool Doomed = false;
+
+  TStatementCounts Counts;
+  long FailAt = 0;
+  bool FailCommit = false;
+  std::function<TClockTime()> Clock;
+
+  // Query and provider state.
+  enum class TWork { None, Query, Smart };
+  TWork Work = TWork::None;
+  std::string QuerySql;
+  std::string RmtSql;
+  std::string TableName;
+  bool SmartSet = false;
+  std::string SmartParam;
+  long SmartSelector = 0;
+  bool BbOrdeNarrowed = false;
+  std::string BbOrdeDate;
+
+  std::vector<TOpenRptCall> OpenRptCalls;
+  std::vector<std::string> DeletedCategories;
+
+  std::string StagingTable;
+  bool StagingInTrn = false;
+  long long OrdeHigh = 0;
+  std::set<std::string> IssuedTags;
+  std::mt19937_64 Random;
+
+  mvtl::client::TDbBackend& Backend();
+  bool Postgres() const { return Db && Db->Kind() == 3; }
+  // True when the fault injector makes this counted statement fail.
+  bool Injected();
+  void NoteDoom();
+  void ForgetTransactionState();
+
+  // Library text.
+  int RunLibraryStatement(const std::string& sql, long& counter);
+  TDataPacket RunLibraryQuery(const std::string& sql, mvtl::client::TDbBackend& db, bool main);
+
+  // The client's own statements, counted as Internal (or Applies).
+  TDataPacket Select(const std::string& sql, const std::vector<TValue>& params = {});
+  long long Write(const std::string& sql, const std::vector<TValue>& params = {}, bool apply = false);
+  std::string SelectText(const std::string& sql, const std::vector<TValue>& params);  // first column, first row
+
+  // Table names of the working year.
+  std::string Suffix() const;
+  std::string Y(const std::string& base) const { return base + Suffix(); }
+  std::string ReportDict() const { return Y(C.SystemKind == "BB" ? "LCBBZD" : "HZBBZD"); }
+  std::string RowDict() const { return Y(C.SystemKind == "BB" ? "LCHZD" : "HZHZD"); }
+  std::string ColDict() const { return Y(C.SystemKind == "BB" ? "LCLZD" : "HZLZD"); }
+  std::string NullSafeEq() const { return Postgres() ? " IS NOT DISTINCT FROM ?" : " IS ?"; }
+
+  TClockTime Now() const;
+  std::string UniqueTag(size_t length);
+
+  // Providers (Providers.cpp).
+  TDataPacket GetRecords(const std::string& provider);
+  TApplyResult ApplyUpdates(const std::string& provider, const TDelta& delta);
+  TDataPacket SmartRecords(long selector, const std::string& param);
+  int SubmissionComplete(const std::string& param);
+  const mvtl::client::TProviderDef* FindProvider(const std::string& name, mvtl::client::TProviderDef& scratch);
+
+  // Consolidation (Consolidation.cpp).
+  int CountData(const std::string& owner, const std::string& date, const std::string& report);
+  int DeleteCategory(const std::string& code);
+};
+
+namespace mvtl::client {
+
+// The client's own write transaction: a savepoint inside an open transaction
+// of the library, else a transaction of its own. Rolls back unless committed.
+class TWriteScope {
+ public:
+  explicit TWriteScope(TAppClient::Impl& impl);
+  ~TWriteScope();
+  TWriteScope(const TWriteScope&) = delete;
+  TWriteScope& operator=(const TWriteScope&) = delete;
+  void Commit();  // raises EDbError when the commit failed (then rolled back)
+
+ private:
+  TAppClient::Impl& I;
+  bool FNested = false;
+  bool FDone = false;
+};
+
+// Fields of a packet by column name, typed from the schema.
+TFieldDef FieldFor(const std::string& column);
+
+}  // namespace mvtl::client

@@ -1,0 +1,133 @@
+// Server-side consolidation (CountData) and the category clean-up of the
+// application server (DeleteLb).
+#include <set>
+
+#include "platform/client/ClientImpl.h"
+
+using namespace mvtl::client;
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+  std::string out;
+  for (wchar_t wc : text) {
+    auto c = static_cast<std::uint32_t>(wc);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string Text(const TValue& v) {
+  if (auto s = std::get_if<std::string>(&v)) return *s;
+  return {};
+}
+
+}  // namespace
+
+int TAppServerImpl::DeleteLb(const std::wstring& categoryCode) {
+  return FClient.FImpl->DeleteCategory(Utf8(categoryCode));
+}
+
+int TAppClient::Impl::DeleteCategory(const std::string& code) {
+  DeletedCategories.push_back(code);
+  try {
+    TWriteScope scope(*this);
+    Write("DELETE FROM " + Y("HZDWLB") + " WHERE LBZD_BH = ?", {code});
+    Write("DELETE FROM " + Y("HZLBCONLB") + " WHERE LBZD_BH = ? OR CON_LBBH = ?", {code, code});
+    Write("DELETE FROM " + Y("HZLBCONBM") + " WHERE LBZD_BH = ?", {code});
+    Write("DELETE FROM " + Y("HZHZSJ") + " WHERE LBZD_BH = ?", {code});
+    scope.Commit();
+    return 1;
+  } catch (const EDbError&) {
+    if (Db && Db->Broken()) throw;
+    return 0;
+  }
+}
+
+int TAppClient::Impl::CountData(const std::string& owner, const std::string& date, const std::string& report) {
+  try {
+    TDataPacket cat = Select("SELECT LBZD_CON_TYPE FROM " + Y("HZLBZD") + " WHERE LBZD_BH = ?", {owner});
+    if (cat.Rows.empty()) return 0;
+    std::string type = Text(cat.Rows[0][0]);
+    std::string members, cells, ownerColumn;
+    if (type == "0") {
+      members = "SELECT DWZD_BH FROM " + Y("HZDWLB") + " WHERE LBZD_BH = ?";
+      cells = Y("HZDWSJ");
+      ownerColumn = "DWZD_BH";
+    } else if (type == "1") {
+      // A category reached again from itself would sum its own result.
+      std::set<std::string> seen;
+      std::vector<std::string> todo = {owner};
+      while (!todo.empty()) {
+        std::string current = todo.back();
+        todo.pop_back();
+        for (const auto& row : Select("SELECT CON_LBBH FROM " + Y("HZLBCONLB") + " WHERE LBZD_BH = ?", {current}).Rows) {
+          std::string member = Text(row[0]);
+          if (member == owner) return 0;
+          if (seen.insert(member).second) todo.push_back(member);
+        }
+      }
+      members = "SELECT CON_LBBH FROM " + Y("HZLBCONLB") + " WHERE LBZD_BH = ?";
+      cells = Y("HZHZSJ");
+      ownerColumn = "LBZD_BH";
+    } else if (type == "2") {
+      members = "SELECT CON_BMBH FROM " + Y("HZLBCONBM") + " WHERE LBZD_BH = ?";
+      cells = Y("HZBMSJ");
+      ownerColumn = "BMZD_BH";
+    } else {
+      return 0;
+    }
+    std::string target = report;
+    TDataPacket redirect = Select("SELECT BBBH_BIG FROM HZSTOB WHERE BBBH_SMALL = ?", {report});
+    if (!redirect.Rows.empty() && !Text(redirect.Rows[0][0]).empty()) target = Text(redirect.Rows[0][0]);
+
+    const std::string rows = Y("HZHZD"), cols = Y("HZLZD"), result = Y("HZHZSJ");
+    // Source ids map to the target's ids through the coordinates, so a
+    // redirected result lands on the big report's rows and columns; without
+    // a redirect the mapping is the identity.
+    const std::string mapping =
+        " JOIN " + rows + " SH ON SH.BBZD_BH = C.BBZD_BH AND SH.BBZD_DATE = C.BBZD_DATE AND SH.HZD_ORDE = C.HZD_ORDE"
+        " JOIN " + rows + " TH ON TH.BBZD_BH = ? AND TH.BBZD_DATE = C.BBZD_DATE AND TH.HZD_ZB = SH.HZD_ZB"
+        " JOIN " + cols + " SL ON SL.BBZD_BH = C.BBZD_BH AND SL.BBZD_DATE = C.BBZD_DATE AND SL.LZD_ORDE = C.LZD_ORDE"
+        " JOIN " + cols + " TL ON TL.BBZD_BH = ? AND TL.BBZD_DATE = C.BBZD_DATE AND TL.LZD_ZB = SL.LZD_ZB";
+    TWriteScope scope(*this);
+    if (target == report) {
+      Write("DELETE FROM " + result + " WHERE LBZD_BH = ? AND BBZD_BH = ? AND BBZD_DATE = ?", {owner, target, date});
+    } else {
+      // Only the part of the big report that the small one covers is replaced.
+      Write("DELETE FROM " + result + " WHERE LBZD_BH = ? AND BBZD_BH = ? AND BBZD_DATE = ? AND HZD_ORDE IN ("
+            "SELECT TH.HZD_ORDE FROM " + rows + " SH JOIN " + rows + " TH ON TH.BBZD_BH = ? AND TH.BBZD_DATE = "
+            "SH.BBZD_DATE AND TH.HZD_ZB = SH.HZD_ZB WHERE SH.BBZD_BH = ? AND SH.BBZD_DATE = ?) AND LZD_ORDE IN ("
+            "SELECT TL.LZD_ORDE FROM " + cols + " SL JOIN " + cols + " TL ON TL.BBZD_BH = ? AND TL.BBZD_DATE = "
+            "SL.BBZD_DATE AND TL.LZD_ZB = SL.LZD_ZB WHERE SL.BBZD_BH = ? AND SL.BBZD_DATE = ?)",
+            {owner, target, date, target, report, date, target, report, date});
+    }
+    Write("INSERT INTO " + result +
+              " (LBZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, H_BZBM, L_BZBM, DYZD_SJ, DYZD_DATA) "
+              "SELECT ?, ?, ?, TH.HZD_ORDE, TL.LZD_ORDE, MAX(C.H_BZBM), MAX(C.L_BZBM), NULL, SUM(C.DYZD_DATA) FROM " +
+              cells + " C" + mapping + " WHERE C." + ownerColumn + " IN (" + members +
+              ") AND C.BBZD_BH = ? AND C.BBZD_DATE = ? AND C.DYZD_DATA IS NOT NULL"
+              " AND (SL.LZD_SZ IN ('1', 'Y') OR SL.LZD_HZ IN ('1', 'Y'))"
+              " GROUP BY TH.HZD_ORDE, TL.LZD_ORDE",
+          {owner, target, date, target, target, owner, report, date});
+    scope.Commit();
+    return 1;
+  } catch (const EDbError&) {
+    if (Db && Db->Broken()) throw;
+    return 0;
+  }
+}

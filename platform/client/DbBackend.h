@@ -1,0 +1,47 @@
+// One connection to the consolidation database: SQLite (a file) or PostgreSQL
+// (a connection string). The client keeps the transaction rules above it; a
+// backend only runs statements and raises EDbError with the database's
+// message when one fails.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/client/AppClient.h"
+#include "platform/vcl/DataPacket.h"
+
+namespace mvtl::client {
+
+class TDbBackend {
+ public:
+  virtual ~TDbBackend() = default;
+  virtual int Kind() const = 0;  // 2 SQLite, 3 PostgreSQL
+
+  // Our own SQL, '?' placeholders bound to `params`; prepared once per text.
+  virtual TDataPacket Query(const std::string& sql, const std::vector<TValue>& params = {}) = 0;
+  // Returns the number of rows changed.
+  virtual long long Exec(const std::string& sql, const std::vector<TValue>& params = {}) = 0;
+  // Several statements of our own (schema scripts), no parameters.
+  virtual void Script(const std::string& sql) = 0;
+
+  // One statement of library text, already checked to be one statement.
+  // With `underSavepoint` (PostgreSQL inside a transaction) a failure rolls
+  // back to a savepoint taken just before, so the transaction lives on.
+  virtual TDataPacket RunText(const std::string& sql, bool underSavepoint) = 0;
+
+  virtual void Begin() = 0;
+  // False when the database did not commit (it rolled back instead).
+  virtual bool CommitTransaction() = 0;
+  virtual void RollbackTransaction() = 0;  // never raises
+  virtual bool EngineInTransaction() = 0;
+  // True when the connection itself is gone (a failure to raise, not to count).
+  virtual bool Broken() = 0;
+};
+
+// Raises EDbError when the file cannot be opened.
+std::unique_ptr<TDbBackend> OpenSQLiteBackend(const std::string& path);
+// Raises EDbError when the server cannot be reached.
+std::unique_ptr<TDbBackend> OpenPostgresBackend(const std::string& conninfo);
+
+}  // namespace mvtl::client

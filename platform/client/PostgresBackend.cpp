@@ -1,0 +1,208 @@
+// The PostgreSQL backend over libpq. Values travel as text; results are
+// converted by column type. Names come back folded to lower case, so they are
+// returned in upper case, as the library writes them.
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstring>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "platform/client/DbBackend.h"
+#include "platform/client/SqlText.h"
+
+namespace mvtl::client {
+
+namespace {
+
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700,
+              kBpchar = 1042, kVarchar = 1043;
+
+using TResult = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+
+TResult Own(PGresult* r) { return TResult(r, PQclear); }
+
+// '?' placeholders of our own SQL to $1, $2 … (our SQL has no '?' in literals).
+std::string Numbered(const std::string& sql) {
+  std::string out;
+  int n = 0;
+  for (char c : sql) {
+    if (c == '?') out += "$" + std::to_string(++n);
+    else out += c;
+  }
+  return out;
+}
+
+std::string FormatDouble(double d) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, d);
+  return std::string(buf, res.ptr);
+}
+
+double ParseDouble(const char* text) {
+  double d = 0;
+  std::from_chars(text, text + std::strlen(text), d);
+  return d;
+}
+
+class TPostgresBackend : public TDbBackend {
+ public:
+  explicit TPostgresBackend(const std::string& conninfo) {
+    FConn = PQconnectdb(conninfo.c_str());
+    if (PQstatus(FConn) != CONNECTION_OK) {
+      std::string message = PQerrorMessage(FConn);
+      PQfinish(FConn);
+      FConn = nullptr;
+      throw EDbError(message);
+    }
+    PQsetClientEncoding(FConn, "UTF8");
+    Script("SET standard_conforming_strings = on; SET client_min_messages = warning;");
+  }
+
+  ~TPostgresBackend() override { PQfinish(FConn); }
+
+  int Kind() const override { return 3; }
+
+  TDataPacket Query(const std::string& sql, const std::vector<TValue>& params) override {
+    return Packet(Prepared(sql, params).get());
+  }
+
+  long long Exec(const std::string& sql, const std::vector<TValue>& params) override {
+    TResult r = Prepared(sql, params);
+    const char* n = PQcmdTuples(r.get());
+    return n && *n ? std::atoll(n) : 0;
+  }
+
+  void Script(const std::string& sql) override {
+    TResult r = Own(PQexec(FConn, sql.c_str()));
+    Check(r.get());
+  }
+
+  TDataPacket RunText(const std::string& sql, bool underSavepoint) override {
+    if (!underSavepoint) {
+      // The extended protocol refuses a second statement on its own.
+      TResult r = Own(PQexecParams(FConn, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+      Check(r.get());
+      return Packet(r.get());
+    }
+    // One round trip: savepoint, statement, release. The text was checked to
+    // be one statement, so the middle result is the statement's.
+    std::string batch = "SAVEPOINT mvtl_stmt; " + sql + "; RELEASE SAVEPOINT mvtl_stmt";
+    if (!PQsendQuery(FConn, batch.c_str())) throw EDbError(PQerrorMessage(FConn));
+    std::vector<TResult> results;
+    while (PGresult* r = PQgetResult(FConn)) results.push_back(Own(r));
+    for (size_t i = 0; i < results.size(); ++i) {
+      ExecStatusType status = PQresultStatus(results[i].get());
+      if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        std::string message = PQresultErrorMessage(results[i].get());
+        if (i > 0) Script("ROLLBACK TO SAVEPOINT mvtl_stmt; RELEASE SAVEPOINT mvtl_stmt");
+        throw EDbError(message);
+      }
+    }
+    if (results.size() != 3) throw EDbError("unexpected reply to a statement");
+    return Packet(results[1].get());
+  }
+
+  void Begin() override { Script("BEGIN"); }
+
+  bool CommitTransaction() override {
+    TResult r = Own(PQexec(FConn, "COMMIT"));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+      RollbackTransaction();
+      return false;
+    }
+    // A transaction in the aborted state answers COMMIT with ROLLBACK.
+    return std::string(PQcmdStatus(r.get())) == "COMMIT";
+  }
+
+  void RollbackTransaction() override {
+    if (PQtransactionStatus(FConn) != PQTRANS_IDLE) PQclear(PQexec(FConn, "ROLLBACK"));
+  }
+
+  bool EngineInTransaction() override {
+    auto s = PQtransactionStatus(FConn);
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
+  }
+
+  bool Broken() override { return PQstatus(FConn) != CONNECTION_OK; }
+
+ private:
+  void Check(PGresult* r) {
+    ExecStatusType status = PQresultStatus(r);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) return;
+    std::string message = r ? PQresultErrorMessage(r) : PQerrorMessage(FConn);
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    throw EDbError(message);
+  }
+
+  TResult Prepared(const std::string& sql, const std::vector<TValue>& params) {
+    auto it = FCache.find(sql);
+    if (it == FCache.end()) {
+      std::string name = "mvtl_" + std::to_string(FCache.size() + 1);
+      TResult r = Own(PQprepare(FConn, name.c_str(), Numbered(sql).c_str(), 0, nullptr));
+      Check(r.get());
+      it = FCache.emplace(sql, name).first;
+    }
+    std::vector<std::string> texts(params.size());
+    std::vector<const char*> values(params.size(), nullptr);
+    for (size_t i = 0; i < params.size(); ++i) {
+      const TValue& v = params[i];
+      if (IsNull(v)) continue;
+      if (auto p = std::get_if<std::int64_t>(&v)) texts[i] = std::to_string(*p);
+      else if (auto d = std::get_if<double>(&v)) texts[i] = FormatDouble(*d);
+      else texts[i] = std::get<std::string>(v);
+      values[i] = texts[i].c_str();
+    }
+    TResult r = Own(PQexecPrepared(FConn, it->second.c_str(), static_cast<int>(params.size()), values.data(),
+                                   nullptr, nullptr, 0));
+    Check(r.get());
+    return r;
+  }
+
+  TDataPacket Packet(PGresult* r) {
+    TDataPacket packet;
+    int columns = PQnfields(r);
+    std::vector<Oid> types(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+      Oid t = PQftype(r, c);
+      types[static_cast<size_t>(c)] = t;
+      TFieldType type = TFieldType::ftString;
+      if (t == kInt2 || t == kInt4 || t == kInt8 || t == kBool) type = TFieldType::ftInteger;
+      else if (t == kFloat4 || t == kFloat8 || t == kNumeric) type = TFieldType::ftFloat;
+      int mod = PQfmod(r, c);
+      int size = (t == kVarchar || t == kBpchar) && mod > 4 ? mod - 4 : 0;
+      packet.Fields.push_back({UpperAscii(PQfname(r, c)), type, size});
+    }
+    int rows = PQntuples(r);
+    packet.Rows.reserve(static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+      std::vector<TValue> row;
+      row.reserve(static_cast<size_t>(columns));
+      for (int c = 0; c < columns; ++c) {
+        if (PQgetisnull(r, i, c)) {
+          row.emplace_back(std::monostate{});
+          continue;
+        }
+        const char* text = PQgetvalue(r, i, c);
+        Oid t = types[static_cast<size_t>(c)];
+        if (t == kInt2 || t == kInt4 || t == kInt8) row.emplace_back(static_cast<std::int64_t>(std::atoll(text)));
+        else if (t == kBool) row.emplace_back(static_cast<std::int64_t>(text[0] == 't'));
+        else if (t == kFloat4 || t == kFloat8 || t == kNumeric) row.emplace_back(ParseDouble(text));
+        else row.emplace_back(std::string(text, static_cast<size_t>(PQgetlength(r, i, c))));
+      }
+      packet.Rows.push_back(std::move(row));
+    }
+    return packet;
+  }
+
+  PGconn* FConn = nullptr;
+  std::unordered_map<std::string, std::string> FCache;
+};
+
+}  // namespace
+
+std::unique_ptr<TDbBackend> OpenPostgresBackend(const std::string& conninfo) {
+  return std::make_unique<TPostgresBackend>(conninfo);
+}
+
+}  // namespace mvtl::client

@@ -1,0 +1,205 @@
+// The SQLite backend: one file, WAL, synchronous=NORMAL, a busy timeout and
+// case-sensitive LIKE (as the server databases compare).
+#include <sqlite3.h>
+
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/client/DbBackend.h"
+#include "platform/client/SqlText.h"
+
+namespace mvtl::client {
+
+namespace {
+
+// Size of a declared text column, "VARCHAR(40)" → 40; 0 when none.
+int DeclaredSize(const char* decl) {
+  if (!decl) return 0;
+  const char* open = std::strchr(decl, '(');
+  return open ? std::atoi(open + 1) : 0;
+}
+
+TFieldType DeclaredType(const char* decl, int storage) {
+  if (decl) {
+    std::string d = UpperAscii(decl);
+    if (d.find("INT") != std::string::npos) return TFieldType::ftInteger;
+    if (d.find("DOUB") != std::string::npos || d.find("REAL") != std::string::npos ||
+        d.find("FLOA") != std::string::npos || d.find("U001") != std::string::npos ||
+        d.find("NUMERIC") != std::string::npos)
+      return TFieldType::ftFloat;
+    return TFieldType::ftString;
+  }
+  if (storage == SQLITE_INTEGER) return TFieldType::ftInteger;
+  if (storage == SQLITE_FLOAT) return TFieldType::ftFloat;
+  return TFieldType::ftString;
+}
+
+class TSQLiteBackend : public TDbBackend {
+ public:
+  explicit TSQLiteBackend(const std::string& path) {
+    int rc = sqlite3_open_v2(path.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+      std::string message = FDb ? sqlite3_errmsg(FDb) : "cannot open database";
+      sqlite3_close(FDb);
+      FDb = nullptr;
+      throw EDbError(message + ": " + path, rc);
+    }
+    sqlite3_extended_result_codes(FDb, 1);
+    sqlite3_busy_timeout(FDb, 10000);
+    Script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON; "
+           "PRAGMA foreign_keys=OFF;");
+  }
+
+  ~TSQLiteBackend() override {
+    for (auto& [text, stmt] : FCache) sqlite3_finalize(stmt);
+    sqlite3_close(FDb);
+  }
+
+  int Kind() const override { return 2; }
+
+  TDataPacket Query(const std::string& sql, const std::vector<TValue>& params) override {
+    sqlite3_stmt* stmt = Cached(sql);
+    Bind(stmt, params);
+    TDataPacket packet = Step(stmt, true);
+    return packet;
+  }
+
+  long long Exec(const std::string& sql, const std::vector<TValue>& params) override {
+    sqlite3_stmt* stmt = Cached(sql);
+    Bind(stmt, params);
+    Step(stmt, false);
+    return sqlite3_changes64(FDb);
+  }
+
+  void Script(const std::string& sql) override {
+    char* error = nullptr;
+    int rc = sqlite3_exec(FDb, sql.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+      std::string message = error ? error : sqlite3_errmsg(FDb);
+      sqlite3_free(error);
+      throw EDbError(message, rc);
+    }
+  }
+
+  TDataPacket RunText(const std::string& sql, bool) override {
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(FDb, sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+    if (rc != SQLITE_OK) throw Error(rc);
+    if (!raw) throw EDbError("empty statement");
+    if (tail && *tail && SingleStatement(tail, false)) throw EDbError("more than one statement");
+    return Step(raw, true);
+  }
+
+  void Begin() override { Script("BEGIN IMMEDIATE"); }
+
+  bool CommitTransaction() override {
+    if (sqlite3_get_autocommit(FDb)) return false;
+    int rc = sqlite3_exec(FDb, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      RollbackTransaction();
+      return false;
+    }
+    return true;
+  }
+
+  void RollbackTransaction() override {
+    if (!sqlite3_get_autocommit(FDb)) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+
+  bool EngineInTransaction() override { return !sqlite3_get_autocommit(FDb); }
+  bool Broken() override { return FDb == nullptr; }
+
+ private:
+  EDbError Error(int rc) { return EDbError(sqlite3_errmsg(FDb), rc); }
+
+  sqlite3_stmt* Cached(const std::string& sql) {
+    auto it = FCache.find(sql);
+    if (it != FCache.end()) {
+      sqlite3_reset(it->second);
+      sqlite3_clear_bindings(it->second);
+      return it->second;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(FDb, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) throw Error(rc);
+    FCache.emplace(sql, stmt);
+    return stmt;
+  }
+
+  void Bind(sqlite3_stmt* stmt, const std::vector<TValue>& params) {
+    for (size_t i = 0; i < params.size(); ++i) {
+      int n = static_cast<int>(i + 1);
+      const TValue& v = params[i];
+      int rc = SQLITE_OK;
+      if (IsNull(v)) rc = sqlite3_bind_null(stmt, n);
+      else if (auto p = std::get_if<std::int64_t>(&v)) rc = sqlite3_bind_int64(stmt, n, *p);
+      else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(stmt, n, *d);
+      else {
+        const std::string& s = std::get<std::string>(v);
+        rc = sqlite3_bind_text(stmt, n, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      }
+      if (rc != SQLITE_OK) throw Error(rc);
+    }
+  }
+
+  TDataPacket Step(sqlite3_stmt* stmt, bool rows) {
+    TDataPacket packet;
+    int columns = sqlite3_column_count(stmt);
+    bool typed = false;
+    for (;;) {
+      int rc = sqlite3_step(stmt);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) {
+        EDbError error = Error(rc);
+        sqlite3_reset(stmt);
+        throw error;
+      }
+      if (!rows) continue;
+      if (!typed) {
+        for (int c = 0; c < columns; ++c) {
+          const char* decl = sqlite3_column_decltype(stmt, c);
+          packet.Fields.push_back(
+              {sqlite3_column_name(stmt, c), DeclaredType(decl, sqlite3_column_type(stmt, c)), DeclaredSize(decl)});
+        }
+        typed = true;
+      }
+      std::vector<TValue> row;
+      row.reserve(static_cast<size_t>(columns));
+      for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(stmt, c)) {
+          case SQLITE_NULL: row.emplace_back(std::monostate{}); break;
+          case SQLITE_INTEGER: row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(stmt, c))); break;
+          case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(stmt, c)); break;
+          default: {
+            const unsigned char* text = sqlite3_column_text(stmt, c);
+            row.emplace_back(std::string(reinterpret_cast<const char*>(text),
+                                         static_cast<size_t>(sqlite3_column_bytes(stmt, c))));
+          }
+        }
+      }
+      packet.Rows.push_back(std::move(row));
+    }
+    if (rows && !typed) {
+      for (int c = 0; c < columns; ++c) {
+        const char* decl = sqlite3_column_decltype(stmt, c);
+        packet.Fields.push_back({sqlite3_column_name(stmt, c), DeclaredType(decl, SQLITE_TEXT), DeclaredSize(decl)});
+      }
+    }
+    sqlite3_reset(stmt);
+    return packet;
+  }
+
+  sqlite3* FDb = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> FCache;
+};
+
+}  // namespace
+
+std::unique_ptr<TDbBackend> OpenSQLiteBackend(const std::string& path) {
+  return std::make_unique<TSQLiteBackend>(path);
+}
+
+}  // namespace mvtl::client

@@ -1,0 +1,55 @@
+// The consolidation database described once: every table with its columns,
+// types and key. The DDL of both backends is generated from this description.
+//
+// Year tables carry the working year's suffix when that year is a past one
+// (see YearSuffix); the others exist once per database.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mvtl::client {
+
+class TDbBackend;
+
+enum class TColType { Text, Integer, Double };
+
+struct TColumnDef {
+  std::string Name;
+  TColType Type = TColType::Text;
+  int Size = 0;  // characters of a text column
+};
+
+struct TIndexDef {
+  std::vector<std::string> Columns;
+  bool Unique = false;
+};
+
+struct TTableDef {
+  std::string Name;  // base name, without a year
+  bool Yearly = true;
+  std::vector<TColumnDef> Columns;  // in physical order
+  std::vector<std::string> Key;     // primary key; empty for none
+  bool DeferrableKey = false;       // cell data: a shift may violate it transiently
+  std::vector<TIndexDef> Indexes;
+
+  const TColumnDef* Column(const std::string& name) const;  // case-insensitive
+};
+
+const std::vector<TTableDef>& SchemaTables();
+// The description of a table by its base name or by a year-suffixed name
+// (HZDWSJ2023 → HZDWSJ); nullptr when unknown.
+const TTableDef* FindTable(const std::string& name);
+
+// The suffix of year tables: the working year when it sorts before the
+// current year, else empty.
+std::string YearSuffix(const std::string& workYear, const std::string& currentYear);
+
+// CREATE statements of one table for a backend kind (2 SQLite, 3 PostgreSQL).
+std::vector<std::string> CreateTableStatements(const TTableDef& table, const std::string& suffix, int dbKind);
+
+// Creates what is missing: the fixed tables and the compatibility objects,
+// and the year tables of `workYear` (suffixed by the rule above). Idempotent.
+void CreateSchema(TDbBackend& db, const std::string& workYear, const std::string& currentYear);
+
+}  // namespace mvtl::client

@@ -1,0 +1,34 @@
+// Checks on SQL text that arrives from the library, and the quoting helper the
+// client's own diagnostics use. The client's own SQL binds its values.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mvtl::client {
+
+// The text of the one statement in `sql` with a trailing ';' and blanks
+// removed, or nothing when the text holds no statement or more than one.
+// Quotes, double-quoted names and both comment forms are honoured. With
+// `postgres`, E'..' escapes are honoured and a '$' outside a literal is
+// refused, so dollar quoting cannot hide a second statement.
+std::optional<std::string> SingleStatement(const std::string& sql, bool postgres);
+
+// True when the statement's first word controls a transaction (BEGIN, COMMIT,
+// ROLLBACK, SAVEPOINT, RELEASE, END, START); the client owns those.
+bool IsTransactionControl(const std::string& statement);
+
+// 'text' with single quotes doubled.
+std::string QuoteLiteral(const std::string& text);
+
+// The literals of an SQL in-list fragment such as " in ('a','b')" (the 'in' is
+// optional); nothing when the fragment is anything else.
+std::optional<std::vector<std::string>> ParseInList(const std::string& fragment);
+
+// A table or column name we may splice: letters, digits and '_', not empty.
+bool IsPlainName(const std::string& name);
+
+std::string UpperAscii(std::string text);
+
+}  // namespace mvtl::client

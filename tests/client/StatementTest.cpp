@@ -1,0 +1,205 @@
+// Statements and transactions of the client on both backends.
+#include <gtest/gtest.h>
+
+#include "platform/client/SqlText.h"
+#include "tests/support/TestDb.h"
+
+using namespace mvtl::client;
+
+namespace {
+
+class StatementTest : public DbTest {
+ protected:
+  bool Demo() const override { return false; }
+  long long Rows() { return Db().Count("HZSTOB"); }
+  std::string Insert(const std::string& code) {
+    return "insert into HZSTOB (BBBH_SMALL, BBBH_BIG) values ('" + code + "', 'BIG')";
+  }
+};
+
+TEST_P(StatementTest, OneStatementPerText) {
+  struct TCase {
+    std::string Sql;
+    int Result;
+    long long RowsAfter;
+  };
+  const TCase cases[] = {
+      {Insert("A"), 1, 1},
+      {Insert("B") + ";", 1, 2},
+      {Insert("C") + "; " + Insert("D"), 0, 2},
+      {Insert("E") + "; -- trailing comment", 1, 3},
+      {"insert into HZSTOB values ('F;G', 'x')", 1, 4},     // ';' inside a literal
+      {"insert into HZSTOB values ('H', 'x') /* ; */", 1, 5},
+      {"delete from HZSTOB where BBBH_SMALL = 'nothing'", 1, 5},  // no row changed is still success
+      {"insert into NO_SUCH_TABLE values (1)", 0, 5},
+      {"", 0, 5},
+      {"commit", 0, 5},
+      {Insert("A"), 0, 5},  // duplicate key
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Client().ExecSql(c.Sql), c.Result) << c.Sql;
+    EXPECT_EQ(Rows(), c.RowsAfter) << c.Sql;
+  }
+  EXPECT_FALSE(Client().InTransaction());
+}
+
+TEST_P(StatementTest, QuotedLiteralRoundTrips) {
+  std::string name = "O'B''x中";  // fits BBBH_BIG (8)
+  ASSERT_EQ(Client().ExecSql("insert into HZSTOB values ('Q', " + QuoteLiteral(name) + ")"), 1);
+  EXPECT_EQ(Db().Value("select BBBH_BIG from HZSTOB where BBBH_SMALL = 'Q'"), name);
+}
+
+TEST_P(StatementTest, TransactionCases) {
+  TAppClient& c = Client();
+  // A failed statement inside a transaction does not doom the others.
+  EXPECT_EQ(c.StartTRN(), 1);
+  EXPECT_EQ(c.ExecSqlNoTrn(Insert("A")), 1);
+  EXPECT_EQ(c.ExecSqlNoTrn(Insert("A")), 0);
+  EXPECT_EQ(c.ExecSqlNoTrn("select * from NO_SUCH_TABLE"), 0);
+  EXPECT_EQ(c.ExecSqlNoTrn(Insert("B")), 1);
+  EXPECT_EQ(c.Commit(), 1);
+  EXPECT_EQ(Rows(), 2);
+
+  // Flat: a second StartTRN continues the first; one rollback undoes both.
+  c.StartTRN();
+  c.ExecSqlNoTrn(Insert("C"));
+  EXPECT_EQ(c.StartTRN(), 1);
+  c.ExecSqlNoTrn(Insert("D"));
+  EXPECT_EQ(c.Rollback(), 1);
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_FALSE(c.InTransaction());
+
+  // With none open: rollback does nothing, commit answers 0.
+  EXPECT_EQ(c.Rollback(), 0);
+  EXPECT_EQ(c.Commit(), 0);
+
+  // ExecSqlNoTrn without a transaction takes effect on its own.
+  EXPECT_EQ(c.ExecSqlNoTrn(Insert("E")), 1);
+  EXPECT_EQ(Rows(), 3);
+
+  // A failed commit returns 0, leaves nothing open and keeps nothing.
+  c.StartTRN();
+  c.ExecSqlNoTrn(Insert("F"));
+  c.FailNextCommit();
+  EXPECT_EQ(c.Commit(), 0);
+  EXPECT_FALSE(c.InTransaction());
+  EXPECT_EQ(Rows(), 3);
+}
+
+TEST_P(StatementTest, DeferredKeyAllowsTransientShiftOnServer) {
+  Db().Exec(
+      "insert into HZDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, DYZD_DATA) values "
+      "('U', 'R', '202603', 'H1', 'L1', 1), ('U', 'R', '202603', 'H2', 'L1', 2)");
+  // Swapping two rows' ids in one statement passes on both backends.
+  EXPECT_EQ(Client().ExecSql("update HZDWSJ set HZD_ORDE = case HZD_ORDE when 'H1' then 'H2' else 'H1' end"), 1);
+  EXPECT_EQ(Db().Value("select DYZD_DATA from HZDWSJ where HZD_ORDE = 'H1'"), "2");
+}
+
+TEST_P(StatementTest, LibraryDialectRunsOnBoth) {
+  TAppClient& c = Client();
+  const char* type = c.DbKind == 2 || c.DbKind == 3 ? "float" : "u001";
+  ASSERT_EQ(c.ExecSql(std::string("create temporary table ZeroTemp") + c.TempTableTag + " (BBBH varchar(20), DATA " +
+                      type + ")"),
+            1);
+  EXPECT_EQ(c.ExecSql("create temporary table T_U (DATA u001)"), 1);
+  EXPECT_EQ(c.ExecSql(std::string("insert into ZeroTemp") + c.TempTableTag + " values ('A', round(1.23456789, 6))"), 1);
+  c.SetSql(std::string("select round(DATA, 6), round(sum(DATA), 2) from ZeroTemp") + c.TempTableTag +
+           " group by DATA");
+  TDataPacket p = c.AS_GetRecords("Query");
+  ASSERT_EQ(p.Rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(std::get<double>(p.Rows[0][0]), 1.234568);
+  // The row-value form of a correlated update with a table alias.
+  Db().Exec(
+      "insert into HZDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE) values ('U', 'R', '202603', 'x', 'y')");
+  EXPECT_EQ(c.ExecSql("update HZDWSJ as DWSJ set (HZD_ORDE, LZD_ORDE) = (select 'H9', 'L9' from HZSTOB where 1 = 1 "
+                      "union select 'H9', 'L9') where DWSJ.DWZD_BH = 'U'"),
+            1);
+  EXPECT_EQ(Db().Value("select HZD_ORDE from HZDWSJ where DWZD_BH = 'U'"), "H9");
+}
+
+TEST_P(StatementTest, QueriesRaiseAndRefuseSecondStatement) {
+  TAppClient& c = Client();
+  c.SetSql("select 1; select 2");
+  EXPECT_THROW(c.AS_GetRecords("Query"), EDbError);
+  c.SetSql("select * from NO_SUCH_TABLE");
+  EXPECT_THROW(c.AS_GetRecords("Query"), EDbError);
+  // A failing query inside a transaction leaves it usable.
+  c.StartTRN();
+  c.ExecSqlNoTrn(Insert("A"));
+  EXPECT_THROW(c.AS_GetRecords("Query"), EDbError);
+  EXPECT_EQ(c.ExecSqlNoTrn(Insert("B")), 1);
+  EXPECT_EQ(c.Commit(), 1);
+  EXPECT_EQ(Rows(), 2);
+}
+
+TEST_P(StatementTest, FaultInjectorAndCounters) {
+  TAppClient& c = Client();
+  c.ResetCounts();
+  c.FailStatement(2);
+  EXPECT_EQ(c.ExecSql(Insert("A")), 1);
+  EXPECT_EQ(c.ExecSql(Insert("B")), 0);  // the second statement fails
+  EXPECT_EQ(c.ExecSql(Insert("C")), 1);
+  c.StartTRN();
+  c.ExecSqlNoTrn(Insert("D"));
+  c.Commit();
+  c.SetSql("select * from HZSTOB");
+  c.AS_GetRecords("Query");
+  EXPECT_EQ(c.Counts().ExecSql, 3);
+  EXPECT_EQ(c.Counts().ExecSqlNoTrn, 1);
+  EXPECT_EQ(c.Counts().Queries, 1);
+  EXPECT_EQ(c.Counts().Commits, 1);
+  EXPECT_EQ(c.Counts().Begins, 1);
+  EXPECT_EQ(Rows(), 3);
+}
+
+TEST_P(StatementTest, GuardRollsBackOnException) {
+  TAppClient& c = Client();
+  try {
+    TClientTransaction trn(c);
+    c.ExecSqlNoTrn(Insert("A"));
+    throw std::runtime_error("boom");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_FALSE(c.InTransaction());
+  EXPECT_EQ(Rows(), 0);
+  {
+    TClientTransaction trn(c);
+    c.ExecSqlNoTrn(Insert("B"));
+    EXPECT_EQ(trn.Commit(), 1);
+  }
+  EXPECT_EQ(Rows(), 1);
+}
+
+MVTL_DB_TEST(StatementTest);
+
+TEST(SqlText, SingleStatement) {
+  struct TCase {
+    std::string Sql;
+    bool Postgres;
+    bool Single;
+  };
+  const TCase cases[] = {
+      {"select 1", false, true},
+      {"select 1;;  ", false, true},
+      {"select 'a;b'", false, true},
+      {"select 'it''s'; select 2", false, false},
+      {"select \"a;b\" from t", false, true},
+      {"select 1 -- ; select 2", false, true},
+      {"select 1; -- c\n select 2", false, false},
+      {"select E'\\'; drop table t; --'", true, true},
+      {"select E'\\'';  drop table t", true, false},
+      {"select $$;$$", true, false},
+      {"select 'unterminated", false, false},
+      {"  ; ", false, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SingleStatement(c.Sql, c.Postgres).has_value(), c.Single) << c.Sql;
+}
+
+TEST(SqlText, InList) {
+  EXPECT_EQ(ParseInList(" in ('a','b''c')"), (std::vector<std::string>{"a", "b'c"}));
+  EXPECT_EQ(ParseInList("in ()"), std::vector<std::string>{});
+  EXPECT_FALSE(ParseInList(" in ('a') or 1=1"));
+  EXPECT_FALSE(ParseInList(" in (select DWZD_BH from HZDWZD)"));
+}
+
+}  // namespace
