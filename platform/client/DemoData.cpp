@@ -113,6 +113,9 @@ void FillDefaultConfig(TDbBackend& db) {
 void FillDemoData(TDbBackend& db, const std::string& workYear, const std::string& suffix) {
   const std::string y = suffix;
   const std::vector<std::string> periods = {workYear + kDemoPeriod, workYear + kDemoPreviousPeriod};
+  // Filling twice would double the cells of the tables without a unique key.
+  if (!db.Query("SELECT 1 FROM HZDWZD" + y).Rows.empty())
+    throw EDbError("the year " + workYear + " holds units already; the demo group was not added");
   db.Begin();
   try {
     FillDefaultConfig(db);

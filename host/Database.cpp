@@ -1,0 +1,65 @@
+#include "host/Database.h"
+
+#include <cctype>
+
+namespace {
+
+bool Digits(const std::string& s, size_t n) {
+  if (s.size() != n) return false;
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+}  // namespace
+
+bool ParseDatabaseOptions(const std::vector<std::string>& args, TDatabaseOptions& options, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a != "--db" && a != "--pg" && a != "--year" && a != "--period" && a != "--system" && a != "--user") continue;
+    if (i + 1 >= args.size()) {
+      error = "missing value after " + a;
+      return false;
+    }
+    const std::string& v = args[++i];
+    if (a == "--db") options.SQLitePath = v;
+    else if (a == "--pg") options.PgConnInfo = v;
+    else if (a == "--year") options.Year = v;
+    else if (a == "--period") options.Period = v;
+    else if (a == "--system") options.System = v;
+    else options.User = v;
+  }
+  if (!options.Year.empty() && !Digits(options.Year, 4)) {
+    error = "--year takes four digits";
+    return false;
+  }
+  if (!options.Period.empty() && !(Digits(options.Period, 2) && options.Period >= "01" && options.Period <= "12")) {
+    error = "--period takes a month 01 to 12";
+    return false;
+  }
+  if (options.System != "HZ" && options.System != "BB") {
+    error = "--system takes HZ or BB";
+    return false;
+  }
+  if (!options.SQLitePath.empty() && !options.PgConnInfo.empty()) {
+    error = "give either --db or --pg";
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<TAppClient> MakeClient(const TDatabaseOptions& options) {
+  auto client = std::make_unique<TAppClient>();
+  if (!options.PgConnInfo.empty()) client->OpenPostgreSQL(options.PgConnInfo);
+  else client->OpenSQLite(options.SQLitePath.empty() ? "mosvantrel.db" : options.SQLitePath);
+  if (!options.Year.empty()) {
+    client->WorkYear = options.Year;
+    if (client->CurrentYear < options.Year) client->CurrentYear = options.Year;
+  }
+  if (!options.Period.empty()) client->WorkPeriod = options.Period;
+  client->WorkDate = client->WorkYear + client->WorkPeriod + "01";
+  client->SystemKind = options.System;
+  client->UserId = options.User;
+  client->RefreshTableNames();
+  return client;
+}

@@ -1,0 +1,28 @@
+// Building the host's database client from its command-line options:
+//   --db PATH (SQLite) or --pg CONNSTR (PostgreSQL), --year YYYY,
+//   --period MM, --system HZ|BB, --user NAME.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/client/AppClient.h"
+
+struct TDatabaseOptions {
+  std::string SQLitePath;
+  std::string PgConnInfo;
+  std::string Year;    // empty: the current year
+  std::string Period;  // empty: the current month
+  std::string System = "HZ";
+  std::string User;
+};
+
+// Reads the options above from args (others are left alone). Returns false
+// with a message when a value is missing or malformed.
+bool ParseDatabaseOptions(const std::vector<std::string>& args, TDatabaseOptions& options, std::string& error);
+
+// A connected client; raises EDbError when the database cannot be opened.
+// The database's newest year tables decide CurrentYear: the current year
+// unless the working year is later.
+std::unique_ptr<TAppClient> MakeClient(const TDatabaseOptions& options);
