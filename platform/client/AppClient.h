@@ -62,6 +62,21 @@ class TAppClient : public TComponent, public IAppServer {
   std::string DeptVerifyTable;
 
   // ---- statements and transactions ----
+  // Rules:
+  // - ExecSql/ExecSqlNoTrn/SetSql text holds exactly one statement (a trailing
+  //   ';' and comments are fine); a second one, or a statement that controls
+  //   transactions, is refused: 0, or EDbError for a query. Non-zero means
+  //   the statement ran, whatever the row count.
+  // - With no transaction open, a statement takes effect on its own. Inside
+  //   one, ExecSql and ExecSqlNoTrn both run in it (one connection).
+  // - Flat transactions: StartTRN while open continues; Rollback with none
+  //   open does nothing (0); Commit returns 0 when nothing was committed and
+  //   always leaves no transaction open.
+  // - PostgreSQL: each statement inside a transaction runs under a savepoint,
+  //   so a failed one returns 0 and the others stay. SQLite: a transaction the
+  //   engine rolled back by itself is doomed: later statements return 0 and
+  //   Commit returns 0.
+  // - Only a lost connection or a failed query raises EDbError.
   int ExecSql(const std::string& sql);
   int StartTRN();
   int ExecSqlNoTrn(const std::string& sql);

@@ -170,6 +170,28 @@ TEST_P(StatementTest, GuardRollsBackOnException) {
   EXPECT_EQ(Rows(), 1);
 }
 
+TEST_P(StatementTest, CommitRefusedByServerReturnsZero) {
+  if (GetParam() != TBackend::PostgreSQL) GTEST_SKIP() << "deferred keys exist on PostgreSQL only";
+  TAppClient& c = Client();
+  const std::string cell =
+      "insert into HZDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE) values ('U', 'R', '202603', 'H', 'L')";
+  c.StartTRN();
+  EXPECT_EQ(c.ExecSqlNoTrn("set constraints all deferred"), 1);
+  EXPECT_EQ(c.ExecSqlNoTrn(cell), 1);
+  EXPECT_EQ(c.ExecSqlNoTrn(cell), 1);  // checked only at the commit
+  EXPECT_EQ(c.Commit(), 0);
+  EXPECT_FALSE(c.InTransaction());
+  EXPECT_EQ(Db().Count("HZDWSJ"), 0);
+}
+
+TEST(ClientConnection, FailuresRaise) {
+  TAppClient c;
+  EXPECT_THROW(c.ExecSql("select 1"), EDbError);
+  EXPECT_THROW(c.OpenSQLite("/nonexistent-folder/x.db"), EDbError);
+  EXPECT_THROW(c.OpenPostgreSQL("host=127.0.0.1 port=1 connect_timeout=2"), EDbError);
+  EXPECT_FALSE(c.Connected());
+}
+
 MVTL_DB_TEST(StatementTest);
 
 TEST(SqlText, SingleStatement) {
