@@ -25,6 +25,7 @@ struct TBoxRequest {
 // A question with buttons of its own (the three-outcome question dialog).
 struct TChoiceRequest {
   THandle Owner = 0;
+  const TApplication* App = nullptr;
   std::string Caption;
   std::string Text;
   std::vector<std::string> Buttons;
@@ -32,6 +33,7 @@ struct TChoiceRequest {
 
 struct TFileDialogRequest {
   THandle Owner = 0;
+  const TApplication* App = nullptr;
   bool Save = false;
   std::string Title;
   std::string Filter;        // "description|mask|description|mask"
@@ -47,12 +49,14 @@ struct TFileDialogRequest {
 
 struct TDirectoryRequest {
   THandle Owner = 0;
+  const TApplication* App = nullptr;
   std::string Caption;
   std::string Directory;  // in: start; out: chosen
 };
 
 struct TProgressState {
   THandle Owner = 0;
+  const TApplication* App = nullptr;
   std::string Caption;
   int Max = 0;
   int Position = 0;

@@ -1,0 +1,210 @@
+// Standard controls: buttons, check boxes, radio buttons, edits, memos,
+// labels, combo boxes and group boxes.
+//
+// Rules:
+// - TButton::Click (a person's click, Enter/Esc as Default/Cancel button, or
+//   code calling Click) first sets the form's ModalResult to the button's
+//   ModalResult (0 too), then runs OnClick, which may set it again.
+// - TCheckBox::SetChecked fires OnClick only when the state changes; a
+//   person's click toggles the box and so always fires it.
+// - TRadioButton::SetChecked(true) unticks the radio buttons of the same
+//   parent and fires OnClick when it was not ticked; unticking fires nothing.
+// - TEdit: SetText from code fires OnChange when the text differs and clears
+//   Modified; typing sets Modified and fires OnChange for every change. A
+//   typed character first goes through OnKeyPress (which may change it or set
+//   it to 0); typing stops at MaxLength characters (0: no limit) and does
+//   nothing on a read-only edit. Entering an edit selects its whole text, so
+//   typing replaces it.
+// - TComboBox: ItemIndex from code selects without events; an index outside
+//   -1..Count-1 is ignored. Clearing the items clears the selection. A
+//   person's choice of an item runs OnClick, then OnSelect when assigned, or
+//   else OnChange; typing into an editable box fires OnChange. Code never
+//   fires OnChange. In a drop-down list Text is the selected item; SetText
+//   there selects the item with that exact text, or leaves the selection.
+// - TMemo: Lines is a plain string list; changing it from code fires nothing.
+#pragma once
+
+#include <string>
+
+#include "platform/vcl/Controls.h"
+
+class TButton : public TWinControl {
+ public:
+  explicit TButton(TComponent* Owner) : TWinControl(Owner) {}
+
+  bool Default() const { return FDefault; }
+  void SetDefault(bool v) { FDefault = v; }
+  bool Cancel() const { return FCancel; }
+  void SetCancel(bool v) { FCancel = v; }
+  int ModalResult() const { return FModalResult; }
+  void SetModalResult(int v) { FModalResult = v; }
+
+  void Click() override;
+  void KeyUp(Word& Key, TShiftState Shift) override;  // Space clicks
+
+ private:
+  bool FDefault = false;
+  bool FCancel = false;
+  int FModalResult = 0;
+};
+
+class TCheckBox : public TWinControl {
+ public:
+  explicit TCheckBox(TComponent* Owner) : TWinControl(Owner) {}
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool checked);
+  void UserClick() override { SetChecked(!FChecked); }
+  void KeyUp(Word& Key, TShiftState Shift) override;  // Space toggles
+
+ private:
+  bool FChecked = false;
+};
+
+class TRadioButton : public TWinControl {
+ public:
+  explicit TRadioButton(TComponent* Owner) : TWinControl(Owner) {}
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool checked);
+  void UserClick() override { SetChecked(true); }
+
+ private:
+  bool FChecked = false;
+};
+
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+
+class TEdit : public TWinControl {
+ public:
+  explicit TEdit(TComponent* Owner) : TWinControl(Owner) {}
+
+  const std::string& Text() const { return FText; }
+  void SetText(const std::string& text);
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int v) { FMaxLength = v; }
+  bool Modified() const { return FModified; }
+  void SetModified(bool v) { FModified = v; }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool v) { FReadOnly = v; }
+  char PasswordChar() const { return FPasswordChar; }
+  void SetPasswordChar(char c) { FPasswordChar = c; }
+  TEditCharCase CharCase() const { return FCharCase; }
+  void SetCharCase(TEditCharCase v) { FCharCase = v; }
+  void SelectAll() { FAllSelected = true; }
+  void Clear() { SetText(""); }
+
+  TNotifyEvent OnChange;
+
+  unsigned WantedKeys() const override { return kWantArrows; }
+  void KeyPress(char& Key) override;
+  void DoEnter() override;
+  // Text a person types that no key produces (characters beyond ASCII).
+  virtual void UserTypeText(const std::string& text);
+
+ protected:
+  virtual void Change();
+  // A person's edit of the text: replaces a selection, respects MaxLength
+  // and ReadOnly; fires OnChange and sets Modified when the text changed.
+  void UserInsert(const std::string& text);
+  void UserBackspace();
+  // Lets derived editors (combo boxes, spin edits) set the text without events.
+  void SetTextSilently(const std::string& text) { FText = text; }
+
+ private:
+  std::string FText;
+  int FMaxLength = 0;
+  bool FModified = false;
+  bool FReadOnly = false;
+  char FPasswordChar = 0;
+  TEditCharCase FCharCase = ecNormal;
+  bool FAllSelected = false;
+};
+
+class TMemo : public TWinControl {
+ public:
+  explicit TMemo(TComponent* Owner) : TWinControl(Owner) {}
+
+  TStringList& Lines() { return FLines; }
+  const TStringList& Lines() const { return FLines; }
+  std::string Text() const { return FLines.Text(); }
+  void SetText(const std::string& text) { FLines.SetText(text); }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool v) { FReadOnly = v; }
+  bool WantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool v) { FWantReturns = v; }
+  bool WantTabs() const { return FWantTabs; }
+  void SetWantTabs(bool v) { FWantTabs = v; }
+  bool Modified() const { return FModified; }
+  void SetModified(bool v) { FModified = v; }
+  void Clear() { FLines.Clear(); }
+
+  TNotifyEvent OnChange;
+
+  unsigned WantedKeys() const override;
+  void KeyPress(char& Key) override;
+
+ private:
+  void UserChanged();
+  TStringList FLines;
+  bool FReadOnly = false;
+  bool FWantReturns = true;
+  bool FWantTabs = false;
+  bool FModified = false;
+};
+
+class TLabel : public TGraphicControl {
+ public:
+  explicit TLabel(TComponent* Owner) : TGraphicControl(Owner) {}
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* c) { FFocusControl = c; }
+
+ private:
+  TWinControl* FFocusControl = nullptr;
+};
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+
+class TComboBox : public TWinControl {
+ public:
+  explicit TComboBox(TComponent* Owner);
+
+  TNotifyStrings& Items() { return FItems; }
+  const TNotifyStrings& Items() const { return FItems; }
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int index);
+  const std::string& Text() const { return FText; }
+  void SetText(const std::string& text);
+  TComboBoxStyle Style() const { return FStyle; }
+  void SetStyle(TComboBoxStyle style) { FStyle = style; }
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int v) { FMaxLength = v; }
+  void Clear();
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnSelect;
+
+  // A person picks item `index` from the list.
+  void UserSelect(int index);
+  // A person types into an editable box (replacing its text).
+  void UserType(const std::string& text);
+
+  unsigned WantedKeys() const override { return kWantArrows; }
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void Loaded() override;
+
+ private:
+  friend void RegisterStandardComponentClasses();
+  TNotifyStrings FItems;
+  int FItemIndex = -1;
+  int FLoadedIndex = -2;  // ItemIndex from a layout, applied once the items are there
+  std::string FText;
+  TComboBoxStyle FStyle = csDropDown;
+  int FMaxLength = 0;
+};
+
+class TGroupBox : public TWinControl {
+ public:
+  explicit TGroupBox(TComponent* Owner) : TWinControl(Owner) { SetTabStop(false); }
+};
+
+// Counts UTF-8 characters (not bytes).
+int Utf8Length(const std::string& s);
