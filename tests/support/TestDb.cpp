@@ -50,9 +50,23 @@ void BuildDatabase(TDbBackend& db, const std::string& workYear, bool demo) {
 // the first process that needs it, under a private name renamed at the end,
 // so a half-built template is never copied.
 std::string PgTemplate(const std::string& admin, const std::string& workYear, bool demo) {
+  // The name follows the schema and the rows, so a server that outlives a
+  // change of either never hands out a stale template.
   std::string ddl = workYear + (demo ? "demo" : "bare");
   for (const auto& t : SchemaTables())
     for (const auto& s : CreateTableStatements(t, "", 3)) ddl += s;
+  {
+    auto probe = OpenSQLiteBackend(":memory:");
+    BuildDatabase(*probe, workYear, demo);
+    for (const auto& t : SchemaTables()) {
+      std::string table = t.Name + (t.Yearly ? YearSuffix(workYear, "2026") : "");
+      for (const auto& row : probe->Query("SELECT * FROM " + table).Rows)
+        for (const auto& v : row)
+          if (auto text = std::get_if<std::string>(&v)) ddl += *text + "|";
+          else if (auto i = std::get_if<std::int64_t>(&v)) ddl += std::to_string(*i) + "|";
+          else if (auto d = std::get_if<double>(&v)) ddl += std::to_string(*d) + "|";
+    }
+  }
   std::string name = "mvtl_tpl_" + Hex(std::hash<std::string>{}(ddl));
   auto adminDb = OpenPostgresBackend(admin);
   if (!adminDb->Query("SELECT 1 FROM pg_database WHERE datname = ?", {name}).Rows.empty()) return name;
