@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 
 #include "platform/vcl/Encoding.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/IniFiles.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace fs = std::filesystem;
@@ -337,10 +340,66 @@ bool TMultLang::FileOperation(THandle window, const std::string& source, const s
   }
 }
 
+namespace {
+
+// Classes whose hint and caption SetLang sets, and those whose caption only.
+// Exact class names: a derived class is left to its form.
+bool TakesHintAndCaption(const std::string& cls) {
+  return cls == "TToolButton" || cls == "TLabel" || cls == "TGroupBox";
+}
+
+bool TakesCaption(const std::string& cls) {
+  static const char* const names[] = {"TSpeedButton", "TButton", "TCheckBox", "TRadioButton",
+                                      "TRadioGroup",  "TPanel",  "TBitBtn",   "TTabSheet"};
+  return std::find(std::begin(names), std::end(names), cls) != std::end(names);
+}
+
+constexpr int kNoMenuGroup = 254;  // group indexes from here on have no text
+
+}  // namespace
+
 void TMultLang::SetLang(TForm* form, int menuMode, int unused1, int unused2) {
   (void)unused1;
   (void)unused2;
-  (void)menuMode;
   if (!form) return;
+  try {
+    // Keys name the form by its Name; a form without one by its class name less the "T".
+    std::string formName = form->Name();
+    if (formName.empty()) {
+      formName = form->ClassName();
+      if (!formName.empty() && formName[0] == 'T') formName.erase(0, 1);
+    }
+    const std::string caption = Trim(GetCaption(formName, formName));
+    if (!caption.empty()) form->SetCaption(caption);
+
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+      TComponent* component = form->Components(i);
+      const std::string cls = component->ClassName();
+      if (cls == "TMenuItem") {
+        auto* item = static_cast<TMenuItem*>(component);
+        if (Trim(item->Caption()) == "-") continue;
+        std::string text;
+        if (menuMode == 0)
+          text = GetMenu(item->Name(), formName);
+        else if (menuMode == 1 && item->GroupIndex() >= 0 && item->GroupIndex() < kNoMenuGroup)
+          text = GetMenu(item->GroupIndex(), formName);
+        text = Trim(text);
+        if (!text.empty()) item->SetCaption(text);
+        continue;
+      }
+      const bool withHint = TakesHintAndCaption(cls);
+      if (!withHint && !TakesCaption(cls)) continue;
+      auto* control = dynamic_cast<TControl*>(component);
+      if (!control) continue;
+      if (withHint) {
+        const std::string hint = GetHint(control->Name(), formName);
+        if (!hint.empty()) control->SetHint(hint);
+      }
+      const std::string text = Trim(GetCaption(control->Name(), formName));
+      if (!text.empty()) control->SetCaption(text);
+    }
+  } catch (const std::exception&) {
+    // A form keeps the texts it has when its translation fails part-way.
+  }
   CloseProjectFile();
 }

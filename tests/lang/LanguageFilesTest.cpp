@@ -1,10 +1,12 @@
 // The shipped language files: both languages hold the same keys, each file is
 // in its encoding, and the texts compared to recognise success are equal.
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -103,6 +105,39 @@ TEST(LanguageFiles, BothLanguagesHoldTheSameKeysWithTheSamePlaceholders) {
       EXPECT_EQ(Placeholders(zhText), Placeholders(enText)) << project << " " << k;
       EXPECT_FALSE(enText.empty() && !zhText.empty()) << project << " " << k << " has no English text";
     }
+  }
+}
+
+// The whole file from GB18030, independently of the platform's decoder.
+std::string FromGb18030(const std::string& bytes) {
+  iconv_t cd = iconv_open("UTF-8", "GB18030");
+  std::string out(bytes.size() * 2 + 16, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  size_t inLeft = bytes.size(), outLeft = out.size();
+  char* o = out.data();
+  const size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
+  iconv_close(cd);
+  EXPECT_NE(r, static_cast<size_t>(-1)) << "not GB18030";
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+TEST(LanguageFiles, EveryChineseTextReadsAsItsLegacyBytesSay) {
+  for (const std::string project : {"Mosvantrel", "Grelm"}) {
+    const std::string path = kShipped + project + ".Gbk";
+    std::string pattern = (fs::temp_directory_path() / "mvtl-gbk-XXXXXX").string();
+    const std::string folder = std::string(mkdtemp(pattern.data())) + "/";
+    const std::string utf8Copy = folder + "copy.ini";
+    {
+      std::ofstream(utf8Copy, std::ios::binary) << FromGb18030(ReadFileBytes(path));
+    }
+    TIniFile legacy(path), reference(utf8Copy);
+    for (const std::string& k : KeysOf(utf8Copy)) {
+      const size_t slash = k.find('/');
+      const std::string section = k.substr(0, slash), key = k.substr(slash + 1);
+      EXPECT_EQ(legacy.ReadString(section, key, "?"), reference.ReadString(section, key, "")) << project << " " << k;
+    }
+    fs::remove_all(folder);
   }
 }
 

@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/Encoding.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 
 namespace fs = std::filesystem;
 
@@ -103,6 +108,15 @@ TEST_F(LangFolder, ReadsTheChineseFileFromItsLegacyEncoding) {
   EXPECT_EQ(lang.GetLang("Mosvantrel", "Public_Infomation"), "信息");
   EXPECT_EQ(lang.GetLang("Mosvantrel", "Two", "0101", "资产负债表"), "单位[0101]报表[资产负债表]");
   EXPECT_EQ(lang.GetCaption("FmDemo", "FmDemo"), "演示窗口");
+}
+
+// "位图" in GBK is the bytes CE BB CD BC, which happen to be valid UTF-8 too:
+// only the file as a whole decides its encoding.
+TEST_F(LangFolder, ALegacyLineThatLooksLikeUtf8IsStillLegacy) {
+  WriteBytes(dir.Path() / "Mosvantrel.Gbk",
+             EncodeText("[Misc]\nMSG_Bitmap=位图\nMSG_Other=信息\n", TCodePage::Gb18030));
+  lang.SetPath(dir.Folder());
+  EXPECT_EQ(lang.GetLang("Mosvantrel", "Bitmap"), "位图");
 }
 
 TEST_F(LangFolder, AChosenLanguageTakesEffectAtTheNextSetPath) {
@@ -213,6 +227,94 @@ TEST_F(LangFolder, ListsLanguageNamesUpToTheFirstGap) {
   list.clear();
   EXPECT_EQ(lang.GetPrimaryLangList(list), 1);
   EXPECT_EQ(list, "");
+}
+
+// A button class of a form's own: SetLang matches class names exactly.
+class TFancyButton : public TButton {
+ public:
+  using TButton::TButton;
+};
+
+TEST_F(LangFolder, SetLangTranslatesByExactClassName) {
+  WriteBytes(dir.Path() / "Mosvantrel.Gbk", EncodeText(
+      "[Visual]\n"
+      "NMSP_FmDemo_FmDemo=演示\n"
+      "NMSP_FmDemo_BtnOK=  确定  \n"
+      "NMSP_FmDemo_BtnBlank=   \n"
+      "NMSP_FmDemo_BtnFancy=花样\n"
+      "NMSP_FmDemo_BtnBit=图片按钮\n"
+      "NMSP_FmDemo_Label1=标签\n"
+      "NMSP_FmDemo_Edit1=编辑\n"
+      "NMSP_FmDemo_Panel1=面板\n"
+      "NMSP_FmDemo_Group1=分组\n"
+      "NMSP_FmDemo_Check1=勾选\n"
+      "[Hint]\n"
+      "HNT_FmDemo_Label1=标签提示\n"
+      "HNT_FmDemo_BtnOK=按钮提示\n"
+      "[MenuNampspace]\n"
+      "MNU_FmDemo_mnuFile=文件\n"
+      "MNU_FmDemo_N1=不应出现\n"
+      "[MenuIndex]\n"
+      "MNU_FmDemo_3=第三组\n"
+      "MNU_FmDemo_254=不应出现\n",
+      TCodePage::Gb18030));
+  lang.SetPath(dir.Folder());
+  lang.SetProjectName("Mosvantrel");
+
+  TForm form(nullptr);
+  form.SetName("FmDemo");
+  form.SetCaption("Demo");
+  auto make = [&form](auto* control, const std::string& name) {
+    control->SetName(name);
+    control->SetCaption(name + " as laid out");
+    return control;
+  };
+  auto* ok = make(new TButton(&form), "BtnOK");
+  auto* cancel = make(new TButton(&form), "BtnCancel");
+  auto* blank = make(new TButton(&form), "BtnBlank");
+  auto* fancy = make(new TFancyButton(&form), "BtnFancy");
+  auto* bit = make(new TBitBtn(&form), "BtnBit");
+  auto* label = make(new TLabel(&form), "Label1");
+  auto* edit = make(new TEdit(&form), "Edit1");
+  auto* panel = make(new TPanel(&form), "Panel1");
+  auto* group = make(new TRadioGroup(&form), "Group1");
+  auto* check = make(new TCheckBox(&form), "Check1");
+  auto* file = make(new TMenuItem(&form), "mnuFile");
+  auto* line = new TMenuItem(&form);
+  line->SetName("N1");
+  line->SetCaption(" - ");
+  file->SetGroupIndex(3);
+
+  lang.SetLang(&form, 0, 0, 0);
+  EXPECT_EQ(form.Caption(), "演示");
+  EXPECT_EQ(ok->Caption(), "确定");
+  EXPECT_EQ(ok->Hint(), "");  // buttons take no hint
+  EXPECT_EQ(cancel->Caption(), "BtnCancel as laid out");
+  EXPECT_EQ(blank->Caption(), "BtnBlank as laid out");
+  EXPECT_EQ(fancy->Caption(), "BtnFancy as laid out");
+  EXPECT_EQ(bit->Caption(), "图片按钮");
+  EXPECT_EQ(label->Caption(), "标签");
+  EXPECT_EQ(label->Hint(), "标签提示");
+  EXPECT_EQ(edit->Caption(), "Edit1 as laid out");
+  EXPECT_EQ(panel->Caption(), "面板");
+  EXPECT_EQ(group->Caption(), "分组");
+  EXPECT_EQ(check->Caption(), "勾选");
+  EXPECT_EQ(file->Caption(), "文件");
+  EXPECT_EQ(line->Caption(), " - ");
+
+  // Menu mode 1 takes the group index; from 254 on there is no text.
+  file->SetCaption("File");
+  lang.SetLang(&form, 1, 0, 0);
+  EXPECT_EQ(file->Caption(), "第三组");
+  file->SetGroupIndex(254);
+  file->SetCaption("File");
+  lang.SetLang(&form, 1, 0, 0);
+  EXPECT_EQ(file->Caption(), "File");
+  lang.SetLang(&form, 2, 0, 0);
+  EXPECT_EQ(file->Caption(), "File");
+  EXPECT_EQ(line->Caption(), " - ");
+
+  lang.SetLang(nullptr, 0, 0, 0);  // nothing to do
 }
 
 TEST(MultLangText, SplitStringFields) {
