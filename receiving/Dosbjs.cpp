@@ -1,0 +1,383 @@
+#include "receiving/Dosbjs.h"
+
+#include <vector>
+
+#include "checking/Chkimpdata.h"
+#include "common/LogLines.h"
+#include "common/SqlText.h"
+#include "common/SubmissionPackage.h"
+#include "lang/Multlang.h"
+#include "platform/client/AppClient.h"
+#include "platform/lintavo/ProgressDlg.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DBClient.h"
+#include "platform/vcl/Encoding.h"
+#include "platform/vcl/Paths.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/SysUtils.h"
+#include "receiving/Formsbjsresult.h"
+
+namespace {
+
+constexpr const char* kProject = "Mosvantrel";
+
+std::vector<TListItem*> SelectedRows(TListView* list) {
+  return list ? list->SelectedItems() : std::vector<TListItem*>();
+}
+
+std::string ReportName(TListItem* row) {
+  return row->SubItems().Count() > 0 ? row->SubItems()[0] : std::string();
+}
+
+// A transaction of the client for one scope: rolled back unless committed,
+// also when the scope ends by an exception.
+class TTransactionScope {
+ public:
+  explicit TTransactionScope(TAppClient& client) : FClient(client) { FOpen = FClient.StartTRN() != 0; }
+  ~TTransactionScope() { Rollback(); }
+  TTransactionScope(const TTransactionScope&) = delete;
+  TTransactionScope& operator=(const TTransactionScope&) = delete;
+
+  bool Started() const { return FOpen; }
+  bool Commit() {
+    if (!FOpen) return false;
+    FOpen = false;
+    return FClient.Commit() != 0;
+  }
+  void Rollback() {
+    if (!FOpen) return;
+    FOpen = false;
+    FClient.Rollback();
+  }
+
+ private:
+  TAppClient& FClient;
+  bool FOpen = false;
+};
+
+}  // namespace
+
+TSBJS::TSBJS() : Progress(std::make_unique<TProgressDlg>(nullptr)) {}
+
+TSBJS::~TSBJS() {
+  // The checker writes and offers its report when it goes, after the
+  // progress window has closed.
+  Progress.reset();
+  FileLines.reset();
+  Checker.reset();
+  RemoteQuery.reset();
+}
+
+std::string TSBJS::Text(const std::string& key, const std::string& p1) const {
+  return Client->MultLang->GetLang(kProject, key, p1);
+}
+
+std::string TSBJS::OwnerCode() const { return Kind != 0 ? CategoryCode : CurUnit->UnitCode; }
+
+void TSBJS::AddLogLine(const std::string& owner, const std::string& reportCode, const std::string& suffix,
+                       const std::string& status, bool succeeded) {
+  if (LogWindow) LogWindow->MemoJSQK->Lines().Add(LogLine(owner, reportCode, suffix, status, succeeded));
+}
+
+void TSBJS::CreateCheckerOnce(const std::string& folder) {
+  if (CheckData && Kind == 0 && !Checker) Checker = std::make_unique<TChkImpData>(Client, folder);
+}
+
+void TSBJS::DoSBJS() {
+  StagingTable = Client->GetTmpTblName("DWSJ");
+  WorkReportDate = Client->WorkYear + Client->WorkPeriod;
+  YearSuffix = ::YearSuffix(*Client);
+  Texts.CellFormat = Text("TSBJS_IOC_1");
+  Texts.CellDone = Text("TSBJS_IOC_2");
+  Texts.CellDoneFile = Text("TSBJS_DSFOT_5");
+  Texts.CellDoneFetch = Text("TSBJS_DSNDOT_5");
+  Texts.CellDonePush = Text("TSBJS_DSNUOT_5");
+  Texts.StoreFailed = Text("TSBJS_DST_1");
+  Texts.Stored = Text("TSBJS_DST_2");
+  Texts.StoredFile = Text("TSBJS_DSBJSF_3");
+  Texts.StoredFetch = Text("TSBJS_DSND_3");
+  Texts.StoredPush = Text("TSBJS_DSNU_2");
+
+  if (LogWindow) {
+    TStringList& lines = LogWindow->MemoJSQK->Lines();
+    lines.Clear();
+    lines.Add(Text(Kind == 0 ? "TSBJS_DSBJS_1" : "TSBJS_DSBJS_2"));
+    lines.Add(LogRuleLine());
+  }
+
+  std::vector<TListItem*> units = SelectedRows(UnitList);
+  Progress->FSetMax(static_cast<int>(units.size() * SelectedRows(ReportList).size()));
+  Progress->FSetStep(1);
+  Progress->Show();
+  for (TListItem* row : units) {
+    CurUnit = static_cast<TDW*>(row->Data());
+    if (!CurUnit) continue;
+    if (Mode == 0 && !CurUnit->DataFile.empty())
+      DoSBJSFile();
+    else if (Mode == 1)
+      DoSBJSNetDown();
+    else if (Mode == 2)
+      DoSBJSNetUp();
+  }
+}
+
+void TSBJS::DoSBJSFile() {
+  if (!FileLines) FileLines = std::make_unique<TStringList>();
+  CreateCheckerOnce(ExtractFilePath(CurUnit->DataFile));
+  FileLines->Clear();
+  try {
+    FileLines->LoadFromFile(CurUnit->DataFile);
+  } catch (const Exception&) {
+    ShowDWError(Text("TSBJS_DSBJSF_1") + CurUnit->DataFile);
+    return;
+  }
+  if (!CurUnit->AllReportCodes.empty()) {
+    NameAnonymousSections(*FileLines, CurUnit->AllReportCodes);
+  } else {
+    std::vector<std::string> codes;
+    for (const TSBBB& report : CurUnit->Reports) codes.push_back(report.ReportCode);
+    NameAnonymousSections(*FileLines, codes);
+  }
+
+  for (TListItem* row : SelectedRows(ReportList)) {
+    CurReportCode = row->Caption();
+    Progress->FSetPrompt(Text("TSBJS_DSBJSF_2") + OwnerCode() + "][" + CurReportCode + AmountUnit + "]" +
+                         ReportName(row));
+    std::string status = DoSBJSFileOneTable();
+    AddLogLine(OwnerCode(), CurReportCode, AmountUnit, status, status == Texts.StoredFile);
+    Progress->StepIt();
+  }
+}
+
+std::string TSBJS::DoSBJSFileOneTable() {
+  const std::string stored = StoredReportCode();
+  if (!Client->ExistsBb(stored, WorkReportDate, 0)) return Text("TSBJS_DSFOT_1");
+  if (Kind == 0 &&
+      Client->ExistsAddRpt(Client->GetBbOrde(stored, WorkReportDate), CurUnit->UnitCode, WorkReportDate, 0) == 0)
+    return Text("TSBJS_DSFOT_2");
+  const int version = CurUnit->Version;
+  // No cell-line form is known for other versions: nothing may be stored
+  // from fields that were never parsed.
+  if (version < 1 || version > 3) return Text("TSBJS_DSFOT_3");
+  const TStringList& lines = *FileLines;
+  const int header = FindReportSection(lines, CurReportCode);
+  if (header < 0) return Text("TSBJS_DSFOT_4", CurUnit->DataFile);
+
+  Client->ExecSql("delete from " + StagingTable);
+
+  int first = 0;
+  if (version == 3) {
+    if (header + 1 >= lines.Count() || IsSectionLine(lines[header + 1])) return DoSaveTable();
+    first = header + 1;
+  } else {
+    // The marker must stand in this section: a header right below ours would
+    // otherwise lend us the next report's cells.
+    if (header + 2 >= lines.Count() || IsSectionLine(lines[header + 1]) || lines[header + 2] != kCellDataMarker)
+      return DoSaveTable();
+    first = header + 3;
+  }
+
+  TTransactionScope staging(*Client);
+  if (!staging.Started()) return Text("TSBJS_DSFOT_6");
+  for (int i = first; i < lines.Count() && !IsSectionLine(lines[i]); ++i) {
+    TCellFields cell = version == 3 ? ParseTabbedCellLine(lines[i]) : ParseKeyedCellLine(lines[i]);
+    CellRow = cell.Row;
+    CellCol = cell.Col;
+    CellText = cell.Text;
+    CellNumber = cell.Number;
+    CellRowCode = cell.RowCode;
+    CellColCode = cell.ColCode;
+    std::string status = InsertOneCell();
+    if (status != Texts.CellDoneFile) {
+      staging.Rollback();
+      return status;
+    }
+  }
+  if (!staging.Commit()) return Text("TSBJS_DSFOT_6");
+  return DoSaveTable();
+}
+
+std::string TSBJS::FormatCellError(const std::string& format, const std::string& p1, const std::string& p2,
+                                   const std::string& p3, const std::string& p4, const std::string& p5,
+                                   const std::string& p6) {
+  const std::string* params[6] = {&p1, &p2, &p3, &p4, &p5, &p6};
+  std::string out;
+  int next = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+      if (next < 6) out += *params[next++];
+      ++i;
+    } else if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '%') {
+      out += '%';
+      ++i;
+    } else {
+      out += format[i];
+    }
+  }
+  return CutChars(out, 255);
+}
+
+std::string TSBJS::InsertOneCell() {
+  if (IsEmptyCell(CellText, CellNumber)) return Texts.CellDone;
+  const std::string cellError = FormatCellError(Texts.CellFormat, CellRow, CellCol, CellText, "", "", "");
+  int row = 0;
+  int col = 0;
+  if (!TryStrToInt(CellRow, row) || row == 0) return cellError;
+  if (!TryStrToInt(CellCol, col) || col == 0) return cellError;
+  double number = 0;
+  if (!CellNumber.empty() && !TryParseNumber(CellNumber, number)) return cellError;
+  auto textOrNull = [](const std::string& s) { return s.empty() ? std::string("null") : QuoteLiteral(s); };
+  try {
+    SqlText = " insert into " + StagingTable +
+              "(DWZD_BH,BBZD_BH,BBZD_DATE,HZD_ZB,LZD_ZB,DYZD_SJ,DYZD_DATA,H_BZBM,L_BZBM)" + " values ('9','9','9'," +
+              SqlNumber(row) + "," + SqlNumber(col) + "," + textOrNull(CellText) + "," + SqlNumber(number) + "," +
+              textOrNull(CellRowCode) + "," + textOrNull(CellColCode) + ")";
+  } catch (const Exception&) {
+    return cellError;  // a text no literal can hold (a NUL byte)
+  }
+  return Client->ExecSqlNoTrn(SqlText) != 0 ? Texts.CellDone : cellError;
+}
+
+std::string TSBJS::DoSaveTable() {
+  const std::string stored = QuoteLiteral(StoredReportCode());
+  const std::string date = QuoteLiteral(WorkReportDate);
+  const bool unitData = Kind == 0;
+  const std::string owner = QuoteLiteral(unitData ? CurUnit->UnitCode : CategoryCode);
+  const std::string ownerColumn = unitData ? "DWZD_BH" : "LBZD_BH";
+  const std::string target = (unitData ? "HZDWSJ" : "HZHZSJ") + YearSuffix;
+
+  // Receipt, removal of the earlier cells and the insert are one unit of
+  // work: a report either arrives whole with its receipt or keeps what it had.
+  TTransactionScope store(*Client);
+  if (!store.Started()) return Texts.StoreFailed;
+  if (unitData) {
+    const std::string receiptDate = QuoteLiteral(Client->CurrentDate);
+    const std::string receiptTime = QuoteLiteral(Client->GetDBDate("Time"));
+    SqlText = "delete from HZDWBB" + YearSuffix + " where DWZD_BH=" + owner + " and BBZD_BH=" + stored +
+              " and BBZD_DATE=" + date + " and DWBB_JSRQ=" + receiptDate + " and DWBB_JSSJ=" + receiptTime;
+    if (Client->ExecSqlNoTrn(SqlText) == 0) return Texts.StoreFailed;
+    SqlText = "insert into HZDWBB" + YearSuffix +
+              " (DWZD_BH,BBZD_BH,BBZD_DATE,DWBB_JSRQ,DWBB_JSSJ,DWBB_JYBZ) values (" + owner + "," + stored + "," +
+              date + "," + receiptDate + "," + receiptTime + ",'0')";
+    if (Client->ExecSqlNoTrn(SqlText) == 0) return Texts.StoreFailed;
+  }
+  SqlText = "delete from " + target + " where " + ownerColumn + "=" + owner + " and BBZD_BH=" + stored +
+            " and BBZD_DATE=" + date;
+  if (Client->ExecSqlNoTrn(SqlText) == 0) return Texts.StoreFailed;
+  SqlText = "insert into " + target + " (" + ownerColumn +
+            ",BBZD_BH,BBZD_DATE,HZD_ORDE,LZD_ORDE,H_BZBM,L_BZBM,DYZD_SJ,DYZD_DATA) select " + owner + "," + stored +
+            "," + date + ",H.HZD_ORDE,L.LZD_ORDE,DY.H_BZBM,DY.L_BZBM,DY.DYZD_SJ,DY.DYZD_DATA from " + StagingTable +
+            " DY, HZHZD" + YearSuffix + " H, HZLZD" + YearSuffix + " L where H.BBZD_BH=" + stored +
+            " and L.BBZD_BH=" + stored + " and H.BBZD_DATE=" + date + " and L.BBZD_DATE=" + date +
+            " and H.HZD_ZB=DY.HZD_ZB and L.LZD_ZB=DY.LZD_ZB";
+  if (Client->ExecSqlNoTrn(SqlText) == 0) return Texts.StoreFailed;
+  if (!store.Commit()) return Texts.StoreFailed;
+
+  if (CheckData && unitData && Checker) Checker->DoCheck(StoredReportCode(), CurUnit->UnitCode, "", CurReportCode);
+  return Texts.Stored;
+}
+
+void TSBJS::ShowDWError(const std::string& message) {
+  for (TListItem* row : SelectedRows(ReportList)) {
+    Progress->FSetPrompt(Text("TSBJS_SDWE_1") + CurUnit->UnitCode + "][" + row->Caption() + "]" + ReportName(row));
+    AddLogLine(CurUnit->UnitCode, row->Caption(), "", message, false);
+    Progress->StepIt();
+  }
+}
+
+// ---- network modes ----
+
+void TSBJS::DoSBJSNetDown() { DoSBJSNet(true); }
+void TSBJS::DoSBJSNetUp() { DoSBJSNet(false); }
+std::string TSBJS::DoSBJSNetDownOneTable() { return DoSBJSNetOneTable(true); }
+std::string TSBJS::DoSBJSNetUpOneTable() { return DoSBJSNetOneTable(false); }
+
+void TSBJS::DoSBJSNet(bool fetch) {
+  CreateCheckerOnce("");
+  if (fetch) {
+    std::string unitCode = CurUnit->UnitCode;
+    if (Client->SetMulTyDB(12, unitCode, 1) == 0) {
+      ShowDWError(Text("TSBJS_DSND_1"));
+      return;
+    }
+  }
+  if (!RemoteQuery) {
+    RemoteQuery = std::make_unique<TClientDataSet>(nullptr);
+    RemoteQuery->SetProviderName(fetch ? "RmtQuery" : "Query");
+    RemoteQuery->SetRemoteServer(Client);
+  }
+  const std::string& success = fetch ? Texts.StoredFetch : Texts.StoredPush;
+  for (TListItem* row : SelectedRows(ReportList)) {
+    CurReportCode = row->Caption();
+    Progress->FSetPrompt(Text(fetch ? "TSBJS_DSND_2" : "TSBJS_DSNU_1") + CurUnit->UnitCode + "][" + CurReportCode +
+                         "]" + ReportName(row));
+    std::string status = fetch ? DoSBJSNetDownOneTable() : DoSBJSNetUpOneTable();
+    AddLogLine(CurUnit->UnitCode, CurReportCode, "", status, status == success);
+    Progress->StepIt();
+  }
+}
+
+std::string TSBJS::DoSBJSNetOneTable(bool fetch) {
+  const std::string prefix = fetch ? "TSBJS_DSNDOT_" : "TSBJS_DSNUOT_";
+  auto key = [&](int n) { return Text(prefix + std::to_string(n)); };
+  if (!Client->ExistsBb(CurReportCode, WorkReportDate, 0)) return key(1);
+  if (Client->ExistsAddRpt(Client->GetBbOrde(CurReportCode, WorkReportDate), CurUnit->UnitCode, WorkReportDate, 0) ==
+      0)
+    return key(2);
+  // Without the stored report the dictionary join would drop every cell
+  // while the log said the report arrived.
+  if (!AmountUnit.empty() && !Client->ExistsBb(StoredReportCode(), WorkReportDate, 0)) return key(1);
+
+  const std::string query =
+      " select HZD_ZB,LZD_ZB,DYZD_SJ,DYZD_DATA,H_BZBM,L_BZBM from SBDWSJ where DWZD_BH=" +
+      QuoteLiteral(CurUnit->UnitCode) + " and BBZD_BH=" + QuoteLiteral(CurReportCode) +
+      " and BBZD_DATE=" + QuoteLiteral(WorkReportDate) +
+      " and not ((DYZD_SJ is null or DYZD_SJ<=' ' or DYZD_SJ='0')"
+      " and (DYZD_DATA is null or abs(round(DYZD_DATA,6))<=0.000001))";
+  try {
+    RemoteQuery->Close();
+    if (fetch)
+      Client->SetRmtSql(query);
+    else
+      Client->SetSql(query);
+    RemoteQuery->Open();
+  } catch (const std::exception&) {
+    return key(3);
+  }
+  if (RemoteQuery->IsEmpty()) {
+    RemoteQuery->Close();
+    return key(4);
+  }
+
+  Client->ExecSql("delete from " + StagingTable);
+  const std::string& cellDone = fetch ? Texts.CellDoneFetch : Texts.CellDonePush;
+  TTransactionScope staging(*Client);
+  if (!staging.Started()) {
+    RemoteQuery->Close();
+    return key(7);
+  }
+  try {
+    for (RemoteQuery->First(); !RemoteQuery->Eof(); RemoteQuery->Next()) {
+      CellRow = IntToStr(RemoteQuery->Fields(0)->AsInteger());
+      CellCol = IntToStr(RemoteQuery->Fields(1)->AsInteger());
+      CellText = RemoteQuery->Fields(2)->AsString();
+      CellNumber = RemoteQuery->Fields(3)->IsNull() ? std::string("0") : FormatNumber(RemoteQuery->Fields(3)->AsFloat());
+      CellRowCode = RemoteQuery->Fields(4)->AsString();
+      CellColCode = RemoteQuery->Fields(5)->AsString();
+      std::string status = InsertOneCell();
+      if (status != cellDone) {
+        RemoteQuery->Close();
+        staging.Rollback();
+        return status;
+      }
+    }
+  } catch (const std::exception&) {
+    RemoteQuery->Close();
+    staging.Rollback();
+    return key(6);
+  }
+  RemoteQuery->Close();
+  if (!staging.Commit()) return key(7);
+  return DoSaveTable();
+}

@@ -1,0 +1,394 @@
+// The receiving engine in file mode on the demo group: what it stores, the
+// receipts it writes, the status of each report in the log, and that a
+// report either arrives whole or leaves the database as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "common/SubmissionPackage.h"
+#include "host/PackageWriter.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SysUtils.h"
+#include "receiving/Dosbjs.h"
+#include "receiving/Formsbjsresult.h"
+#include "checking/Chkimpdata.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestLang.h"
+
+namespace fs = std::filesystem;
+using mvtl::client::DemoColumnId;
+using mvtl::client::DemoRowId;
+
+namespace {
+
+struct TRunOptions {
+  int Kind = 0;
+  std::string CategoryCode;
+  std::string AmountUnit;
+  bool CheckData = false;
+  std::function<void(const TSBJS&)> Inspect;
+};
+
+TPackageCell Cell(int row, int col, const std::string& text, const std::string& number) {
+  return {row, col, text, number, "", ""};
+}
+
+class ReceiveEngine : public DbTest {
+ protected:
+  void SetUp() override {
+    Client().MultLang = &Lang.Lang();
+    Dir = fs::temp_directory_path() /
+          ("mvtl-recv-" + std::to_string(::getpid()) + "-" +
+           std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    fs::create_directories(Dir);
+  }
+  void TearDown() override {
+    fs::remove_all(Dir);
+    DbTest::TearDown();
+  }
+
+  // Writes a package into a sub-folder and reads it back as the dialog would
+  // (every report kept, as if the user held every right).
+  TDW Package(const TPackage& p, const std::string& sub = "a") {
+    fs::create_directories(Dir / sub);
+    std::string inf = WritePackage((Dir / sub).string(), p.UnitCode + ".inf", p);
+    TSubmissionDescription d;
+    EXPECT_TRUE(ReadSubmissionDescription(inf, "-", d));
+    TDW unit;
+    unit.Version = d.Version;
+    unit.UnitCode = d.UnitCode;
+    unit.UnitName = d.UnitName;
+    unit.ReportDate = d.ReportDate;
+    unit.DataFile = d.DataFile;
+    unit.Reports = d.Reports;
+    for (const TSBBB& r : d.Reports) unit.AllReportCodes.push_back(r.ReportCode);
+    return unit;
+  }
+
+  static TPackage OneReport(const std::string& unit, int version, const std::string& report,
+                            std::vector<TPackageCell> cells) {
+    TPackage p;
+    p.Version = version;
+    p.UnitCode = unit;
+    p.UnitName = "unit " + unit;
+    p.ReportDate = "20260300";
+    p.DataFileName = unit + ".dat";
+    p.Reports.push_back({report, report + " name", false, std::move(cells), {}});
+    return p;
+  }
+
+  // Runs the engine with every unit and report selected; returns the log lines.
+  std::vector<std::string> Receive(std::vector<TDW>& units, const std::vector<std::string>& reports,
+                                   const TRunOptions& options = {}) {
+    TListView unitList(nullptr);
+    TListView reportList(nullptr);
+    unitList.SetMultiSelect(true);
+    reportList.SetMultiSelect(true);
+    for (TDW& unit : units) {
+      TListItem* row = unitList.Items().Add();
+      row->SetCaption(unit.UnitCode);
+      row->SetData(&unit);
+      row->SetSelected(true);
+    }
+    for (const std::string& report : reports) {
+      TListItem* row = reportList.Items().Add();
+      row->SetCaption(report);
+      row->SubItems().Add(report + " name");
+      row->SetSelected(true);
+    }
+    TwSBJSResult log(nullptr);
+    log.Client = &Client();
+    {
+      TSBJS engine;
+      engine.Client = &Client();
+      engine.LogWindow = &log;
+      engine.UnitList = &unitList;
+      engine.ReportList = &reportList;
+      engine.Kind = options.Kind;
+      engine.CategoryCode = options.CategoryCode;
+      engine.AmountUnit = options.AmountUnit;
+      engine.CheckData = options.CheckData;
+      engine.DoSBJS();
+      if (options.Inspect) options.Inspect(engine);
+    }
+    const TStringList& lines = log.MemoJSQK->Lines();
+    return std::vector<std::string>(lines.begin(), lines.end());
+  }
+
+  // The stored cells of one owner and report, "row|column|text|number".
+  std::vector<std::string> Cells(const std::string& owner, const std::string& report,
+                                 const std::string& table = "HZDWSJ", const std::string& ownerColumn = "DWZD_BH") {
+    TDataPacket rows = Db().Query("select HZD_ORDE, LZD_ORDE, DYZD_SJ, DYZD_DATA, H_BZBM, L_BZBM from " + table +
+                                      " where " + ownerColumn + " = ? and BBZD_BH = ? and BBZD_DATE = '202603'"
+                                      " order by HZD_ORDE, LZD_ORDE",
+                                  {owner, report});
+    std::vector<std::string> out;
+    for (const auto& r : rows.Rows) {
+      auto text = [](const TValue& v) {
+        if (IsNull(v)) return std::string("null");
+        if (auto* d = std::get_if<double>(&v)) return FormatNumber(*d);
+        if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+        return std::get<std::string>(v);
+      };
+      std::string line = text(r[0]) + "|" + text(r[1]) + "|" + text(r[2]) + "|" + text(r[3]);
+      if (!IsNull(r[4]) || !IsNull(r[5])) line += "|" + text(r[4]) + "|" + text(r[5]);
+      out.push_back(line);
+    }
+    return out;
+  }
+  long long Receipts(const std::string& unit, const std::string& report) {
+    return std::stoll(Db().Value("select count(*) from HZDWBB where DWZD_BH = ? and BBZD_BH = ? and BBZD_DATE = '202603'",
+                                 {unit, report}));
+  }
+  static std::string Id(const std::string& report, int row, int col) {
+    return DemoRowId(report, "202603", row) + "|" + DemoColumnId(report, "202603", col);
+  }
+  std::string Ok(const std::string& owner, const std::string& shown, int codeLength) {
+    return owner + "     " + shown + std::string(12 - codeLength, ' ') + Lang.Text("TSBJS_DSBJSF_3");
+  }
+  std::string Failed(const std::string& owner, const std::string& code, const std::string& status) {
+    return owner + "     " + code + std::string(18 - code.size(), ' ') + status;
+  }
+
+  TTestLang Lang{TTestLang::kEnglish};
+  fs::path Dir;
+};
+
+TEST_P(ReceiveEngine, VersionOneReportReplacesCellsWritesReceiptAndLogsSuccess) {
+  TPackage p = OneReport("0101", 1, "ZCFZ",
+                         {Cell(4, 1, "Cash", ""), Cell(4, 2, "", "12.5"), Cell(5, 2, "", "0"), Cell(6, 3, "0", ""),
+                          Cell(99, 2, "", "7"), Cell(5, 3, "", "-3e2")});
+  p.Reports[0].ExtraLines.push_back("");  // a blank line is an empty cell
+  std::vector<TDW> units{Package(p)};
+  std::vector<std::string> log = Receive(units, {"ZCFZ"});
+
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], Lang.Text("TSBJS_DSBJS_1"));
+  EXPECT_EQ(log[1], std::string(61, '-'));
+  EXPECT_EQ(log[2], Ok("0101", "ZCFZ", 4));
+  // Empty cells and the cell without a row in the dictionary are not stored;
+  // the demo's earlier cells of the report are gone.
+  EXPECT_EQ(Cells("0101", "ZCFZ"), (std::vector<std::string>{Id("ZCFZ", 4, 1) + "|Cash|0",
+                                                             Id("ZCFZ", 4, 2) + "|null|12.5",
+                                                             Id("ZCFZ", 5, 3) + "|null|-300"}));
+  EXPECT_EQ(Db().Count("HZDWBB", "DWZD_BH = '0101' and BBZD_BH = 'ZCFZ' and DWBB_JSRQ = '20260401' and "
+                                 "DWBB_JSSJ = '093000' and DWBB_JYBZ = '0'"),
+            1);
+}
+
+TEST_P(ReceiveEngine, AnonymousSectionsAreNamedInTheDescriptionsFullOrder) {
+  TPackage p;
+  p.Version = 3;
+  p.UnitCode = "0101";
+  p.ReportDate = "20260300";
+  p.DataFileName = "u.dat";
+  p.Reports = {{"FYMX", "expenses", true, {Cell(3, 2, "", "1")}, {}},
+               {"ZCFZ", "balance", true, {Cell(4, 2, "", "2")}, {}},
+               {"LR", "income", true, {Cell(3, 2, "", "3")}, {}}};
+  TDW unit = Package(p);
+  unit.Reports.erase(unit.Reports.begin());  // the user may not receive FYMX
+  std::vector<TDW> units{unit};
+  std::vector<std::string> log = Receive(units, {"LR", "ZCFZ"});
+  EXPECT_EQ(log[2], Ok("0101", "LR", 2));
+  EXPECT_EQ(Cells("0101", "ZCFZ"), std::vector<std::string>{Id("ZCFZ", 4, 2) + "|null|2"});
+  EXPECT_EQ(Cells("0101", "LR"), std::vector<std::string>{Id("LR", 3, 2) + "|null|3"});
+}
+
+TEST_P(ReceiveEngine, AmountUnitStoresUnderTheStoredCodeFromTheSubmittedSection) {
+  std::vector<TDW> units{Package(OneReport("0201", 1, "LR", {Cell(3, 2, "", "5")}))};
+  std::vector<std::string> log = Receive(units, {"LR"}, {.AmountUnit = "2", .CheckData = true});
+  EXPECT_EQ(log[2], Ok("0201", "LR2", 2));  // only the report code counts for the width
+  EXPECT_EQ(Cells("0201", "LR2"), std::vector<std::string>{Id("LR2", 3, 2) + "|null|5"});
+  EXPECT_EQ(Receipts("0201", "LR2"), 1);
+  EXPECT_TRUE(Cells("0201", "LR").empty());
+}
+
+TEST_P(ReceiveEngine, EachFailingReportGetsItsStatusAndTheRunGoesOn) {
+  TDW good = Package(OneReport("0101", 1, "ZCFZ", {Cell(4, 2, "", "1")}));
+  TDW strange = Package(OneReport("0102", 7, "ZCFZ", {Cell(4, 2, "", "1")}), "b");
+  std::vector<TDW> units{good, strange};
+  const std::vector<std::string> before0102 = Cells("0102", "ZCFZ");
+  std::vector<std::string> log = Receive(units, {"LR", "NOPE", "XJLL", "ZCFZ"});
+  ASSERT_EQ(log.size(), 10u);
+  EXPECT_EQ(log[2], Failed("0101", "LR", Lang.Text("TSBJS_DSFOT_4", good.DataFile)));
+  EXPECT_EQ(log[3], Failed("0101", "NOPE", Lang.Text("TSBJS_DSFOT_1")));
+  EXPECT_EQ(log[4], Failed("0101", "XJLL", Lang.Text("TSBJS_DSFOT_4", good.DataFile)));
+  EXPECT_EQ(log[5], Ok("0101", "ZCFZ", 4));
+  EXPECT_EQ(log[8], Failed("0102", "XJLL", Lang.Text("TSBJS_DSFOT_2")));  // 0102 does not submit XJLL
+  EXPECT_EQ(log[9], Failed("0102", "ZCFZ", Lang.Text("TSBJS_DSFOT_3")));  // unknown version
+  EXPECT_EQ(Cells("0102", "ZCFZ"), before0102);
+}
+
+TEST_P(ReceiveEngine, EmptySectionStoresTheReportEmptyWithAReceipt) {
+  TPackage noMarker = OneReport("0101", 1, "ZCFZ", {});
+  TPackage v3 = OneReport("0102", 3, "ZCFZ", {});
+  v3.Reports.push_back({"LR", "income", false, {Cell(3, 2, "", "9")}, {}});
+  std::vector<TDW> units{Package(noMarker), Package(v3, "b")};
+  {
+    // Without the marker line two below its header the section has no cells.
+    TStringList lines;
+    lines.LoadFromFile(units[0].DataFile);
+    lines.Delete(2);
+    lines.Add("HZD_ZB=4;LZD_ZB=2;DYZD_SJ=;DYZD_DATA=1;H_BZBM=;L_BZBM=;");
+    lines.SaveToFile(units[0].DataFile);
+  }
+  ASSERT_FALSE(Cells("0101", "ZCFZ").empty());
+  std::vector<std::string> log = Receive(units, {"ZCFZ"});
+  EXPECT_EQ(log[2], Ok("0101", "ZCFZ", 4));
+  EXPECT_EQ(log[3], Ok("0102", "ZCFZ", 4));
+  EXPECT_TRUE(Cells("0101", "ZCFZ").empty());
+  EXPECT_TRUE(Cells("0102", "ZCFZ").empty());
+  EXPECT_EQ(Receipts("0101", "ZCFZ"), 2);  // the demo's and this one
+  EXPECT_EQ(Receipts("0102", "ZCFZ"), 2);
+}
+
+TEST_P(ReceiveEngine, BadCellRollsTheReportBackWithTheCellsErrorText) {
+  struct Case {
+    TPackageCell bad;
+  };
+  const Case cases[] = {{Cell(0, 2, "zero", "1")},  {{0, 2, "x", "1", "", ""}}, {Cell(4, 0, "", "1")},
+                        {Cell(4, 2, "t", "12,5")}, {Cell(4, 2, "", "1e999")},  {Cell(4, 2, "", " 5")},
+                        {Cell(4, 2, "", "0x10")}};
+  const std::vector<std::string> before = Cells("0101", "ZCFZ");
+  for (const Case& c : cases) {
+    TPackage p = OneReport("0101", 1, "ZCFZ", {Cell(4, 1, "good", ""), c.bad, Cell(5, 2, "", "3")});
+    std::vector<TDW> units{Package(p)};
+    std::vector<std::string> log = Receive(units, {"ZCFZ"});
+    std::string row = std::to_string(c.bad.Row);
+    std::string col = std::to_string(c.bad.Col);
+    EXPECT_EQ(log[2], Failed("0101", "ZCFZ",
+                             TSBJS::FormatCellError(Lang.Text("TSBJS_IOC_1"), row, col, c.bad.Text, "", "", "")))
+        << c.bad.Number;
+    EXPECT_EQ(Cells("0101", "ZCFZ"), before) << c.bad.Number;
+    EXPECT_EQ(Receipts("0101", "ZCFZ"), 1) << c.bad.Number;
+  }
+  // A row text that is not an integer is shown as it stood in the file.
+  TPackage p = OneReport("0101", 1, "ZCFZ", {});
+  p.Reports[0].ExtraLines.push_back("HZD_ZB=4a;LZD_ZB=2;DYZD_SJ=t;DYZD_DATA=1;H_BZBM=;L_BZBM=;");
+  std::vector<TDW> units{Package(p)};
+  EXPECT_EQ(Receive(units, {"ZCFZ"})[2],
+            Failed("0101", "ZCFZ", TSBJS::FormatCellError(Lang.Text("TSBJS_IOC_1"), "4a", "2", "t", "", "", "")));
+}
+
+TEST_P(ReceiveEngine, ReceiptsOfDifferentSecondsStayAndOfOneSecondAreReplaced) {
+  std::vector<TDW> units{Package(OneReport("0102", 3, "LR", {Cell(3, 2, "", "1")}))};
+  int second = 0;
+  Client().SetClock([&second] { return TAppClient::TClockTime{2026, 4, 1, 9, 30, second}; });
+  Receive(units, {"LR"});
+  Receive(units, {"LR"});
+  EXPECT_EQ(Receipts("0102", "LR"), 1);
+  second = 1;
+  Receive(units, {"LR"});
+  EXPECT_EQ(Receipts("0102", "LR"), 2);
+}
+
+TEST_P(ReceiveEngine, CategoryDataGoesToTheCategoryWithoutReceipt) {
+  std::vector<TDW> units{Package(OneReport("0101", 1, "ZCFZ", {Cell(4, 2, "", "8")}))};
+  const long long receipts = Db().Count("HZDWBB");
+  std::vector<std::string> log = Receive(units, {"ZCFZ"}, {.Kind = 1, .CategoryCode = "02", .CheckData = true});
+  EXPECT_EQ(log[0], Lang.Text("TSBJS_DSBJS_2"));
+  EXPECT_EQ(log[2], Ok("02", "ZCFZ", 4));
+  EXPECT_EQ(Cells("02", "ZCFZ", "HZHZSJ", "LBZD_BH"), std::vector<std::string>{Id("ZCFZ", 4, 2) + "|null|8"});
+  EXPECT_EQ(Db().Count("HZDWBB"), receipts);
+}
+
+TEST_P(ReceiveEngine, CheckerIsMadeOnceWithTheFirstUnitsFolder) {
+  std::vector<TDW> units{Package(OneReport("0101", 3, "ZCFZ", {Cell(4, 2, "", "1")}), "first"),
+                         Package(OneReport("0102", 3, "ZCFZ", {Cell(4, 2, "", "2")}), "second")};
+  const std::string file = Lang.Text("TCID_TCID_1");
+  std::ofstream(Dir / "first" / file) << "[BB-1]\nBBBH=ZCFZ\nDWBH=0109\nH=1\nCH=1\n";
+  std::ofstream(Dir / "second" / file) << "[BB-1]\nBBBH=LR\nDWBH=0109\nH=1\nCH=1\n";
+  std::string used;
+  Receive(units, {"ZCFZ"}, {.CheckData = true, .Inspect = [&](const TSBJS& e) {
+                              ASSERT_NE(e.CheckerInUse(), nullptr);
+                              ASSERT_EQ(e.CheckerInUse()->FormatChanges().size(), 1u);
+                              used = e.CheckerInUse()->FormatChanges()[0].BBBH;
+                            }});
+  EXPECT_EQ(used, "ZCFZ");
+}
+
+TEST_P(ReceiveEngine, QuotesInCodesAndValuesReachTheDatabaseIntact) {
+  Db().Exec("insert into HZDWZD (DWZD_ORDE, DWZD_BH, DWZD_MC, DWZD_JS, DWZD_MX, DWZD_JC) values "
+            "('D00000099', ?, 'quote', '2', '1', 'q')",
+            {std::string("X'1")});
+  Db().Exec("insert into HZDWSB (DWZD_BH, BBZD_ORDE) values (?, ?)",
+            {std::string("X'1"), mvtl::client::DemoReportId("ZCFZ", "202603")});
+  TPackage p = OneReport("X'1", 3, "ZCFZ", {{4, 1, "O'Neil", "", "a'b", "c';--"}});
+  p.DataFileName = "x.dat";
+  std::vector<TDW> units{Package(p)};
+  std::vector<std::string> log = Receive(units, {"ZCFZ"});
+  EXPECT_EQ(log[2], Ok("X'1", "ZCFZ", 4));
+  EXPECT_EQ(Cells("X'1", "ZCFZ"), std::vector<std::string>{Id("ZCFZ", 4, 1) + "|O'Neil|0|a'b|c';--"});
+  EXPECT_EQ(Receipts("X'1", "ZCFZ"), 1);
+}
+
+TEST_P(ReceiveEngine, UnreadableDataFileFailsEverySelectedReportOfTheUnit) {
+  TDW unit = Package(OneReport("0101", 1, "ZCFZ", {Cell(4, 2, "", "1")}));
+  fs::remove(unit.DataFile);
+  std::vector<TDW> units{unit};
+  std::vector<std::string> log = Receive(units, {"LR", "ZCFZ"});
+  const std::string status = Lang.Text("TSBJS_DSBJSF_1") + unit.DataFile;
+  EXPECT_EQ(log[2], Failed("0101", "LR", status));
+  EXPECT_EQ(log[3], Failed("0101", "ZCFZ", status));
+}
+
+TEST_P(ReceiveEngine, AFailureAtAnyStatementLeavesCellsAndReceiptsAsTheyWere) {
+  std::vector<TDW> units{Package(OneReport("0101", 1, "ZCFZ", {Cell(4, 2, "", "1"), Cell(5, 2, "", "2")}))};
+  std::vector<std::string> cells = Cells("0101", "ZCFZ");
+  long long receipts = Db().Count("HZDWBB");
+  const std::string ok = Ok("0101", "ZCFZ", 4);
+  bool reachedTheEnd = false;
+  for (long n = 1; n < 100 && !reachedTheEnd; ++n) {
+    Client().FailStatement(n);
+    std::vector<std::string> log;
+    try {
+      log = Receive(units, {"ZCFZ"});
+    } catch (const std::exception&) {
+      // A failed query raises; the run ends there, as it would at the frame.
+    }
+    Client().ClearFaults();
+    if (log.size() > 2 && log[2] == ok) {
+      reachedTheEnd = true;  // n lies beyond the statements of the report
+      break;
+    }
+    EXPECT_EQ(Cells("0101", "ZCFZ"), cells) << "statement " << n;
+    EXPECT_EQ(Db().Count("HZDWBB"), receipts) << "statement " << n;
+  }
+  EXPECT_TRUE(reachedTheEnd);
+  cells = Cells("0101", "ZCFZ");
+  receipts = Db().Count("HZDWBB");
+  // The staging commit fails...
+  Client().FailNextCommit();
+  EXPECT_EQ(Receive(units, {"ZCFZ"})[2], Failed("0101", "ZCFZ", Lang.Text("TSBJS_DSFOT_6")));
+  // ...or, for a report without cells (no staging), the storing commit.
+  std::vector<TDW> empty{Package(OneReport("0101", 3, "ZCFZ", {}), "empty")};
+  Client().FailNextCommit();
+  EXPECT_EQ(Receive(empty, {"ZCFZ"})[2], Failed("0101", "ZCFZ", Lang.Text("TSBJS_DST_1")));
+  Client().ClearFaults();
+  EXPECT_EQ(Db().Count("HZDWBB"), receipts);
+  EXPECT_EQ(Cells("0101", "ZCFZ"), cells);
+}
+
+TEST_P(ReceiveEngine, AReportCostsFixedStatementsPlusOnePerNonEmptyCell) {
+  auto statementsFor = [&](int cells) {
+    std::vector<TPackageCell> list;
+    for (int i = 0; i < cells; ++i) list.push_back(Cell(4 + i % 5, 1 + i / 5, "", std::to_string(i + 1)));
+    list.push_back(Cell(6, 3, "", ""));  // empty lines cost nothing
+    list.push_back(Cell(7, 3, "0", "0"));
+    std::vector<TDW> units{Package(OneReport("0101", cells % 2 ? 1 : 3, "ZCFZ", list))};
+    Client().ResetCounts();
+    Receive(units, {"ZCFZ"});
+    return Client().Counts().Statements();
+  };
+  statementsFor(1);  // the connection makes its staging table on first use
+  const long three = statementsFor(3);
+  EXPECT_EQ(statementsFor(8), three + 5);
+  EXPECT_EQ(statementsFor(13), three + 10);
+}
+
+MVTL_DB_TEST(ReceiveEngine);
+
+}  // namespace
