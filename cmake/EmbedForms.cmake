@@ -1,5 +1,6 @@
 # Script mode: writes OUT, a C++ source with a table of form layouts.
 set(body "// Generated from the form layout files; do not edit.\n#include <cstring>\n\nnamespace {\nstruct FormLayout { const char* name; const char* text; };\nconst FormLayout kLayouts[] = {\n")
+string(REPLACE "|" ";" FILES "${FILES}")
 foreach(f IN LISTS FILES)
   get_filename_component(name ${f} NAME_WE)
   file(READ ${f} text)
