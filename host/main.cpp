@@ -6,13 +6,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/CommandNames.h"
 #include "platform/HostParam.h"
+#include "platform/vcl/AnswerFile.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ScriptedDesktop.h"
 
 namespace {
 
@@ -26,8 +32,80 @@ std::string DefaultLibraryPath() {
 
 int Usage() {
   std::cerr << "usage: mvtl commands [--lib PATH]\n"
-               "       mvtl run NAME [--lib PATH]\n";
+               "       mvtl run NAME [--lib PATH] [--answers FILE]\n";
   return 2;
+}
+
+// The host's own options, each "--name VALUE". Other arguments stay in
+// Rest for the parsers of other option groups.
+struct THostOptions {
+  std::string Library = DefaultLibraryPath();
+  std::string Answers;
+  std::vector<std::string> Rest;
+};
+
+bool ParseHostOptions(const std::vector<std::string>& args, THostOptions& options, std::string& error) {
+  const std::map<std::string, std::string*> known = {
+      {"--lib", &options.Library},
+      {"--answers", &options.Answers},
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    auto it = known.find(args[i]);
+    if (it == known.end()) {
+      options.Rest.push_back(args[i]);
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      error = args[i] + " needs a value";
+      return false;
+    }
+    *it->second = args[++i];
+  }
+  return true;
+}
+
+bool ReadText(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+// Runs one command; with an answer file the scripted desktop answers every
+// window and everything it recorded is printed after the result.
+int Run(void* lib, const std::string& name, const THostOptions& options) {
+  auto command = reinterpret_cast<TCommand>(dlsym(lib, name.c_str()));
+  if (!command) {
+    std::cerr << "mvtl: no command " << name << "\n";
+    return 1;
+  }
+  std::unique_ptr<ScriptedDesktop> desktop;
+  if (!options.Answers.empty()) {
+    std::string text;
+    if (!ReadText(options.Answers, text)) {
+      std::cerr << "mvtl: cannot read " << options.Answers << "\n";
+      return 1;
+    }
+    desktop = std::make_unique<ScriptedDesktop>();
+    try {
+      LoadAnswerFile(*desktop, text);
+    } catch (const std::exception& e) {
+      std::cerr << "mvtl: " << e.what() << "\n";
+      return 1;
+    }
+  }
+  TDesktop* previous = desktop ? SetDesktop(desktop.get()) : nullptr;
+  THostParam param{};
+  param.HostApp = &PlatformApplication();
+  const std::int32_t result = command(&param);
+  if (desktop) SetDesktop(previous);
+  std::cout << "result " << result << "\n";
+  if (!desktop) return 0;
+  desktop->Print(std::cout);
+  for (const std::string& unused : desktop->Unused()) std::cout << "unused: " << unused << "\n";
+  return desktop->Failures().empty() && desktop->Unused().empty() ? 0 : 3;
 }
 
 }  // namespace
@@ -35,29 +113,24 @@ int Usage() {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return Usage();
-  std::string libPath = DefaultLibraryPath();
-  for (size_t i = 0; i + 1 < args.size(); ++i)
-    if (args[i] == "--lib") libPath = args[i + 1];
+  THostOptions options;
+  std::string error;
+  if (!ParseHostOptions(std::vector<std::string>(args.begin() + 1, args.end()), options, error)) {
+    std::cerr << "mvtl: " << error << "\n";
+    return 2;
+  }
 
-  void* lib = dlopen(libPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* lib = dlopen(options.Library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!lib) {
-    std::cerr << "mvtl: cannot load " << libPath << ": " << dlerror() << "\n";
+    std::cerr << "mvtl: cannot load " << options.Library << ": " << dlerror() << "\n";
     return 1;
   }
   int rc = 0;
   if (args[0] == "commands") {
     for (auto name : kCommandNames)
       std::cout << name << (dlsym(lib, std::string(name).c_str()) ? "" : "  (missing)") << "\n";
-  } else if (args[0] == "run" && args.size() >= 2) {
-    auto command = reinterpret_cast<TCommand>(dlsym(lib, args[1].c_str()));
-    if (!command) {
-      std::cerr << "mvtl: no command " << args[1] << "\n";
-      rc = 1;
-    } else {
-      THostParam param{};
-      param.HostApp = &PlatformApplication();
-      std::cout << "result " << command(&param) << "\n";
-    }
+  } else if (args[0] == "run" && !options.Rest.empty()) {
+    rc = Run(lib, options.Rest[0], options);
   } else {
     rc = Usage();
   }

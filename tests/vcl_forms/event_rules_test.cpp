@@ -1,0 +1,314 @@
+// Event rules of the controls: what code changes fire, what a person's
+// actions fire, and where keys go.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/vcl/AnswerFile.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TestDesktop.h"
+
+namespace {
+
+// A shown form without a modal loop, so tests can act on it directly.
+struct ShownForm : ::testing::Test {
+  ShownForm() {
+    form.SetName("F");
+    form.SetVisible(true);
+  }
+  template <class T>
+  T* Add(const std::string& name) {
+    T* c = new T(&form);
+    c->SetName(name);
+    c->SetParent(&form);
+    return c;
+  }
+  TTestDesktop desktop;
+  TForm form{nullptr};
+  TUser user{form};
+  std::vector<std::string> log;
+  TNotifyEvent Logger(const std::string& what) {
+    return [this, what](TObject*) { log.push_back(what); };
+  }
+};
+
+TEST_F(ShownForm, CodeChangesFireOnlyWhatTheClassLibraryFires) {
+  auto* box = Add<TCheckBox>("cb");
+  auto* group = Add<TRadioGroup>("rg");
+  auto* combo = Add<TComboBox>("combo");
+  auto* edit = Add<TEdit>("ed");
+  box->OnClick = Logger("box");
+  group->OnClick = Logger("group");
+  combo->OnChange = Logger("combo");
+  edit->OnChange = Logger("edit");
+  for (const char* s : {"a", "b", "c"}) group->Items().Add(s), combo->Items().Add(s);
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> fired;
+  };
+  const std::vector<Case> cases = {
+      {"tick", [&] { box->SetChecked(true); }, {"box"}},
+      {"tick again", [&] { box->SetChecked(true); }, {}},
+      {"untick", [&] { box->SetChecked(false); }, {"box"}},
+      {"group index", [&] { group->SetItemIndex(1); }, {"group"}},
+      {"same group index", [&] { group->SetItemIndex(1); }, {}},
+      {"refilled group, index 0", [&] {
+         group->Items().Clear();
+         group->Items().Add("x");
+         group->SetItemIndex(0);
+       }, {"group"}},
+      {"combo index", [&] { combo->SetItemIndex(2); }, {}},
+      {"combo out of range", [&] { combo->SetItemIndex(7); }, {}},
+      {"edit text", [&] { edit->SetText("x"); }, {"edit"}},
+      {"same edit text", [&] { edit->SetText("x"); }, {}},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    c.act();
+    EXPECT_EQ(log, c.fired) << c.what;
+  }
+  EXPECT_EQ(combo->ItemIndex(), 2);  // the out-of-range index was ignored
+  EXPECT_EQ(combo->Text(), "c");
+  EXPECT_FALSE(edit->Modified());
+}
+
+TEST_F(ShownForm, PersonsActionsFireEventsAndMoveTheFocus) {
+  auto* edit = Add<TEdit>("ed");
+  auto* combo = Add<TComboBox>("combo");
+  auto* ok = Add<TButton>("ok");
+  combo->Items().Add("one");
+  combo->Items().Add("two");
+  edit->OnExit = Logger("edit exit");
+  edit->OnEnter = Logger("edit enter");
+  combo->OnEnter = Logger("combo enter");
+  combo->OnChange = Logger("combo change");
+  ok->OnClick = Logger("ok click");
+  edit->OnKeyPress = [](TObject*, char& key) {
+    if (key == 'x') key = 0;
+  };
+
+  user.Type("ed", "axb");
+  EXPECT_EQ(edit->Text(), "ab");
+  EXPECT_TRUE(edit->Modified());
+  user.Select("combo", 1);
+  user.Select("combo", 1);  // picking the same item again changes nothing
+  user.Click("ok");
+  EXPECT_EQ(log, (std::vector<std::string>{"edit enter", "edit exit", "combo enter", "combo change", "ok click"}));
+  EXPECT_EQ(form.ActiveControl(), ok);
+
+  ok->SetEnabled(false);
+  EXPECT_THROW(user.Click("ok"), EUserAction);
+  EXPECT_THROW(user.Click("nothing"), EUserAction);
+}
+
+TEST_F(ShownForm, KeyPreviewSeesKeysFirstAndTabWalksTheTabOrder) {
+  auto* first = Add<TEdit>("first");
+  auto* second = Add<TEdit>("second");
+  auto* third = Add<TEdit>("third");
+  third->SetTabOrder(0);
+  form.SetKeyPreview(true);
+  form.OnKeyDown = [](TObject*, Word& key, TShiftState) {
+    if (key == VK_F1) key = 0;
+  };
+  std::vector<Word> reached;
+  second->OnKeyDown = [&](TObject*, Word& key, TShiftState) { reached.push_back(key); };
+  second->OnKeyUp = [&](TObject*, Word& key, TShiftState) { reached.push_back(static_cast<Word>(key + 1000)); };
+
+  user.Focus("second");
+  user.Press(VK_F1);
+  user.Press(VK_DOWN);
+  // The preview swallowed F1 going down, not coming up.
+  EXPECT_EQ(reached, (std::vector<Word>{VK_F1 + 1000, VK_DOWN, VK_DOWN + 1000}));
+  user.Press(VK_TAB);  // tab order third, first, second: wraps to third
+  EXPECT_EQ(form.ActiveControl(), third);
+  user.Press(VK_TAB);
+  EXPECT_EQ(form.ActiveControl(), first);
+  user.Focus("third");
+  user.Press(VK_TAB, ssShift);
+  EXPECT_EQ(form.ActiveControl(), second);  // third is first in tab order, so Shift+Tab wraps to the last
+}
+
+TEST_F(ShownForm, PostedKeysArriveLaterThroughTheNormalKeyPath) {
+  auto* grid = Add<TStringGrid>("grid");
+  grid->SetOptions(grid->Options() | goTabs);
+  grid->OnKeyDown = [grid](TObject*, Word& key, TShiftState) {
+    if (key == VK_RETURN) {
+      key = 0;
+      PostMessage(grid->Handle(), WM_KEYDOWN, VK_TAB, 0);
+    }
+  };
+  user.Focus("grid");
+  EXPECT_EQ(grid->Col(), 1);
+  grid->OnSelectCell = [](TObject*, int, int, bool&) { EXPECT_EQ(PendingMessageCount(), 0); };
+  user.Press(VK_RETURN);  // the action delivers what it posted
+  EXPECT_EQ(grid->Col(), 2);
+
+  // A message for a window that is gone is dropped.
+  auto* gone = Add<TEdit>("gone");
+  const THandle h = gone->Handle();
+  PostMessage(h, WM_CHAR, 'z', 0);
+  delete gone;
+  ProcessMessages();
+  EXPECT_FALSE(PostMessage(h, WM_CHAR, 'z', 0));
+}
+
+TEST_F(ShownForm, ListViewOrderSelectionAndFind) {
+  auto* lv = Add<TListView>("lv");
+  lv->SetMultiSelect(true);
+  lv->SetSortType(stText);
+  for (const char* caption : {"b", "B", "a", "b", "A1"}) lv->Items().Add()->SetCaption(caption);
+  std::string order;
+  for (int i = 0; i < lv->Items().Count(); ++i) order += lv->Items()[i]->Caption() + ",";
+  EXPECT_EQ(order, "A1,B,a,b,b,");  // ordinal: capitals first; ties keep their order
+  lv->Items()[3]->SetData(&order);
+
+  struct Case {
+    int row;
+    TShiftState shift;
+    std::vector<int> selected;
+  };
+  const std::vector<Case> clicks = {
+      {1, 0, {1}}, {3, ssShift, {1, 2, 3}}, {0, ssCtrl, {0, 1, 2, 3}}, {2, ssCtrl, {0, 1, 3}}, {4, 0, {4}},
+  };
+  for (const Case& c : clicks) {
+    user.ClickRow("lv", c.row, c.shift);
+    std::vector<int> selected;
+    for (TListItem* item : lv->SelectedItems()) selected.push_back(item->Index());
+    EXPECT_EQ(selected, c.selected) << "row " << c.row;
+  }
+  EXPECT_EQ(lv->FindCaption(0, "a1", false, true, false)->Caption(), "A1");
+  EXPECT_EQ(lv->FindCaption(0, "a1", false, true, false, false), nullptr);
+  EXPECT_EQ(lv->FindCaption(4, "B", false, false, true)->Index(), 1);  // wraps to the top
+  EXPECT_EQ(lv->FindData(0, &order, true, false)->Index(), 3);
+}
+
+TEST_F(ShownForm, PageControlFiresOnlyForAPersonsTabChange) {
+  auto* pc = Add<TPageControl>("pc");
+  auto* one = new TTabSheet(&form);
+  auto* two = new TTabSheet(&form);
+  one->SetPageControl(pc);
+  two->SetPageControl(pc);
+  pc->OnChange = Logger("change");
+  pc->SetActivePage(two);
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(one->Visible());
+  bool allow = false;
+  pc->OnChanging = [&](TObject*, bool& a) { a = allow; };
+  user.PickTab("pc", 0);
+  EXPECT_EQ(pc->ActivePage(), two);
+  allow = true;
+  user.PickTab("pc", 0);
+  EXPECT_EQ(pc->ActivePage(), one);
+  EXPECT_EQ(log, std::vector<std::string>{"change"});
+}
+
+TEST_F(ShownForm, TreeViewWalksInPreOrderAndAsksBeforeSelecting) {
+  auto* tv = Add<TTreeView>("tv");
+  TTreeNode* a = tv->Items().Add(nullptr, "a");
+  tv->Items().AddChild(a, "a1");
+  tv->Items().AddChild(tv->Items().AddChild(a, "a2"), "a21");
+  tv->Items().Add(a, "b");
+  std::string walk;
+  for (TTreeNode* n = tv->Items().GetFirstNode(); n; n = n->GetNext()) walk += n->Text() + ",";
+  EXPECT_EQ(walk, "a,a1,a2,a21,b,");
+  EXPECT_EQ(tv->Items().Item(3)->Level(), 2);
+  std::vector<std::string> changed;
+  tv->OnChange = [&](TObject*, TTreeNode* n) { changed.push_back(n->Text()); };
+  user.SelectNode("tv", "a/a2/a21");
+  EXPECT_EQ(tv->Selected()->Text(), "a21");
+  tv->Selected()->Parent()->Delete();
+  EXPECT_EQ(tv->Selected(), nullptr);
+  EXPECT_EQ(changed, std::vector<std::string>{"a21"});
+}
+
+struct Dialogs : ::testing::Test {
+  Dialogs() {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/a.inf") << "x";
+    std::ofstream(dir + "/ro.txt") << "x";
+    chmod((dir + "/ro.txt").c_str(), 0444);
+    app.SetHandle(0x77);
+  }
+  ~Dialogs() override { std::filesystem::remove_all(dir); }
+  std::string dir = std::filesystem::temp_directory_path().string() + "/vcl_forms_dialogs_" + std::to_string(getpid());
+  TApplication app{"Library"};
+  TTestDesktop desktop;
+  TForm form{nullptr, app};
+};
+
+TEST_F(Dialogs, OpenChecksTheFilesAndKeepsTheirOrder) {
+  TOpenDialog open(&form);
+  open.SetOptions(ofAllowMultiSelect | ofFileMustExist);
+  desktop.Open({dir + "/missing.inf"});
+  desktop.Box(IDOK);  // "file not found", and the dialog asks again
+  desktop.Open({dir + "/ro.txt", dir + "/a.inf"});
+  ASSERT_TRUE(open.Execute());
+  EXPECT_EQ(open.Files().Lines(), (std::vector<std::string>{dir + "/ro.txt", dir + "/a.inf"}));
+  EXPECT_EQ(open.FileName(), dir + "/ro.txt");
+  desktop.Cancel();
+  EXPECT_FALSE(open.Execute());
+  for (const auto& r : desktop.Records()) EXPECT_EQ(r.Owner, 0x77u);
+}
+
+TEST_F(Dialogs, SaveAddsTheExtensionPromptsAndRefusesReadOnlyFiles) {
+  TSaveDialog save(&form);
+  save.SetDefaultExt("txt");
+  save.SetOptions(ofOverwritePrompt | ofNoReadOnlyReturn);
+  desktop.Save(dir + "/ro");  // becomes ro.txt: read-only, refused
+  desktop.Box(IDOK);
+  desktop.Save(dir + "/a.inf");  // exists: asked, No
+  desktop.Box(IDNO);
+  desktop.Save(dir + "/a.inf");
+  desktop.Box(IDYES);
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName(), dir + "/a.inf");
+  ASSERT_EQ(desktop.Boxes().size(), 3u);
+  EXPECT_NE(desktop.Boxes()[0].Text.find("read-only"), std::string::npos);
+}
+
+TEST(AnswerFiles, DriveAFormAndAnswerItsBoxes) {
+  TApplication app("Library");
+  TForm form(nullptr, app);
+  form.LoadLayout(R"(object wAsk: TForm
+  object Edit1: TEdit
+  end
+  object btnOK: TButton
+    ModalResult = 1
+  end
+end
+)");
+  form.Get<TButton>("btnOK")->OnClick = [&](TObject*) {
+    if (app.MessageBox("Sure?", "Q", MB_YESNO) != IDYES) form.SetModalResult(mrNone);
+  };
+  TTestDesktop desktop;
+  LoadAnswerFile(desktop, "# comment\nform wAsk: type Edit1 \"two words\"; click btnOK\nbox yes\n");
+  EXPECT_EQ(form.ShowModal(), mrOk);
+  EXPECT_EQ(form.Get<TEdit>("Edit1")->Text(), "two words");
+
+  const std::vector<std::pair<std::string, std::string>> faults = {
+      {"box maybe\n", "line 1: unknown box answer maybe"},
+      {"\nform X click b\n", "line 2: form WINDOW: ACTIONS expected"},
+      {"form X: wave b\n", "line 1: unknown action wave"},
+      {"choice two\n", "line 1: a number expected"},
+  };
+  for (const auto& [text, message] : faults) {
+    ScriptedDesktop scratch;
+    try {
+      LoadAnswerFile(scratch, text);
+      ADD_FAILURE() << "no error for " << text;
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
