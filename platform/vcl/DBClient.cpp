@@ -945,6 +945,7 @@ void TDataSet::Insert() {
   d.InsertBefore = d.current();
   d.Buffer.assign(d.Columns.size(), TValue{});
   d.BufferModified = false;
+  d.Bof = d.Eof = false;
   d.setState(TDataSetState::dsInsert);
   d.notify(TDataEvent::deDataSetChange);
 }
