@@ -1,0 +1,5 @@
+// The form layouts of this folder's windows, compiled in from its *.dfm
+// files; nullptr for an unknown name.
+#pragma once
+
+const char* yelbrixFormLayout(const char* name);
