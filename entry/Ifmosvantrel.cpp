@@ -2,7 +2,12 @@
 // inside the command frame. Commands whose bodies are not built yet run the
 // frame around nothing.
 #include "entry/CommandFrame.h"
+#include "entry/Count.h"
+#include "entry/DeleteData.h"
 #include "entry/Exports.h"
+#include "entry/Formredirecthz.h"
+#include "entry/TCParam.h"
+#include "receiving/Sbjs.h"
 
 namespace {
 
@@ -16,11 +21,11 @@ std::int32_t FrameOnly(THostParam* param, std::int32_t normalResult) {
 }  // namespace
 
 // ---- subsystem 1: entry, consolidation ----
-MVTL_COMMAND(MVTL_Count) { return FrameOnly(param, kDone); }
-MVTL_COMMAND(MVTL_GetTCParam) { return FrameOnly(param, kFailed); }
-MVTL_COMMAND(MVTL_DeleteDWSJ) { return FrameOnly(param, kDone); }
-MVTL_COMMAND(MVTL_DeleteDeptSJ) { return FrameOnly(param, kDone); }
-MVTL_COMMAND(MVTL_RedirectCount) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(MVTL_Count) { return RunCommand(param, kDone, CountRun); }
+MVTL_COMMAND(MVTL_GetTCParam) { return RunCommand(param, kFailed, GetTCParam); }
+MVTL_COMMAND(MVTL_DeleteDWSJ) { return RunCommand(param, kDone, DeleteUnitData); }
+MVTL_COMMAND(MVTL_DeleteDeptSJ) { return RunCommand(param, kDone, DeleteDepartmentData); }
+MVTL_COMMAND(MVTL_RedirectCount) { return RunCommand(param, kDone, RedirectCount); }
 
 // Reads nothing, does nothing.
 MVTL_COMMAND(MVTL_SINK) {
@@ -32,7 +37,7 @@ MVTL_COMMAND(MVTL_SINK) {
 MVTL_COMMAND(MVTL_SBJC) { return FrameOnly(param, kDone); }
 
 // ---- subsystem 3: receiving ----
-MVTL_COMMAND(MVTL_SBJS) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(MVTL_SBJS) { return RunCommand(param, kDone, RunSBJS); }
 MVTL_COMMAND(MVTL_JS50) { return FrameOnly(param, kDone); }
 MVTL_COMMAND(MVTL_SBCX) { return FrameOnly(param, kDone); }
 // A second name of the submission-status query.
