@@ -10,6 +10,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ScriptedDesktop.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestLang.h"
 
 namespace {
 
@@ -154,6 +155,21 @@ TEST_P(SelectDlgTest, ConsolidationDialogFillsItsTableEntries) {
   EXPECT_EQ(dlg->Tabs[0].ReportCode, "FYMX");
   EXPECT_EQ(dlg->Tabs[0].Skip, 1);
   EXPECT_EQ(dlg->CountMode, 1);  // kept from the last run
+}
+
+TEST_P(SelectDlgTest, TextsComeFromTheGrelmLanguageFile) {
+  TTestLang lang(TTestLang::kChinese);
+  Client().MultLang = &lang.Lang();
+  auto dlg = std::make_unique<TOpenLbTabDailog>(nullptr);
+  dlg->AppClient = &Client();
+  Desk.OnForm("OpenLbTabDailog", [&](TUser& user) {
+    EXPECT_EQ(user.Get<TLabel>("LabelOwner").Caption(), lang->GetLang("Grelm", "GRELM_CATEGORIES"));
+    EXPECT_EQ(user.Get<TCheckBox>("cbRecalc").Caption(), "汇总后重新计算并保存报表");
+    EXPECT_EQ(user.Get<TButton>("btnCancel").Caption(), "取消");
+    user.Click("btnCancel");
+  });
+  EXPECT_FALSE(dlg->Execute());
+  Client().MultLang = nullptr;
 }
 
 MVTL_DB_TEST(SelectDlgTest);
