@@ -1,0 +1,528 @@
+#include "receiving/Formsbjs.h"
+
+#include "common/LibApp.h"
+#include "common/SqlText.h"
+#include "common/SubmissionPackage.h"
+#include "lang/Multlang.h"
+#include "platform/client/AppClient.h"
+#include "platform/lintavo/ProgressDlg.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DBClient.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Paths.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/yelbrix/DicHelp.h"
+
+namespace {
+
+// The form's layout. Kept here rather than in a .dfm beside this file while
+// the build embeds only one layout file per module correctly.
+constexpr const char* kLayout = R"LAYOUT(object wSBJS: TwSBJS
+  Left = 250
+  Top = 150
+  BorderStyle = bsDialog
+  Caption = 'Receive submitted data'
+  ClientHeight = 440
+  ClientWidth = 640
+  Position = poScreenCenter
+  KeyPreview = True
+  OnShow = FormShow
+  OnKeyDown = FormKeyDown
+  OnDestroy = FormDestroy
+  object rgrpJSFS: TRadioGroup
+    Left = 8
+    Top = 4
+    Width = 624
+    Height = 44
+    Caption = 'Receive from'
+    Columns = 3
+    TabOrder = 0
+    OnClick = rgrpJSFSClick
+  end
+  object btnSelFile: TBitBtn
+    Left = 8
+    Top = 56
+    Width = 120
+    Height = 25
+    Caption = 'Descriptions...'
+    TabOrder = 1
+    OnClick = btnSelFileClick
+  end
+  object BtnQuerySC: TBitBtn
+    Left = 136
+    Top = 56
+    Width = 120
+    Height = 25
+    Caption = 'Category...'
+    TabOrder = 2
+    OnClick = BtnQuerySCClick
+  end
+  object lvSC: TListView
+    Left = 8
+    Top = 88
+    Width = 306
+    Height = 290
+    Columns = <
+      item
+        Caption = 'Category code'
+        Width = 100
+      end
+      item
+        Caption = 'Category name'
+        Width = 190
+      end>
+    MultiSelect = True
+    RowSelect = True
+    ReadOnly = True
+    HideSelection = False
+    SortType = stText
+    ViewStyle = vsReport
+    TabOrder = 3
+    OnMouseUp = lvDWMouseUp
+    OnKeyUp = lvDWKeyUp
+  end
+  object lvDW: TListView
+    Left = 8
+    Top = 88
+    Width = 306
+    Height = 290
+    Columns = <
+      item
+        Caption = 'Unit code'
+        Width = 100
+      end
+      item
+        Caption = 'Unit name'
+        Width = 190
+      end>
+    MultiSelect = True
+    RowSelect = True
+    ReadOnly = True
+    HideSelection = False
+    SortType = stText
+    ViewStyle = vsReport
+    TabOrder = 4
+    OnMouseUp = lvDWMouseUp
+    OnKeyUp = lvDWKeyUp
+  end
+  object lvBB: TListView
+    Left = 326
+    Top = 88
+    Width = 306
+    Height = 290
+    Columns = <
+      item
+        Caption = 'Report code'
+        Width = 100
+      end
+      item
+        Caption = 'Report name'
+        Width = 190
+      end>
+    MultiSelect = True
+    RowSelect = True
+    ReadOnly = True
+    HideSelection = False
+    SortType = stText
+    ViewStyle = vsReport
+    TabOrder = 5
+  end
+  object cbAllDW: TCheckBox
+    Left = 8
+    Top = 384
+    Width = 120
+    Height = 17
+    Caption = 'All units'
+    TabOrder = 6
+    OnClick = cbAllDWClick
+  end
+  object cbAllBB: TCheckBox
+    Left = 326
+    Top = 384
+    Width = 120
+    Height = 17
+    Caption = 'All reports'
+    TabOrder = 7
+    OnClick = cbAllBBClick
+  end
+  object LabelJedw: TLabel
+    Left = 8
+    Top = 412
+    Width = 80
+    Height = 13
+    Caption = 'Amount unit'
+  end
+  object RptTz: TComboBox
+    Left = 96
+    Top = 408
+    Width = 150
+    Height = 21
+    Style = csDropDownList
+    TabOrder = 8
+    OnChange = RptTzChange
+  end
+  object cbCheck: TCheckBox
+    Left = 260
+    Top = 410
+    Width = 150
+    Height = 17
+    Caption = 'Check received data'
+    TabOrder = 9
+  end
+  object btnOK: TButton
+    Left = 470
+    Top = 406
+    Width = 75
+    Height = 25
+    Caption = 'OK'
+    Default = True
+    ModalResult = 1
+    TabOrder = 10
+    OnClick = btnOKClick
+  end
+  object Button2: TButton
+    Left = 557
+    Top = 406
+    Width = 75
+    Height = 25
+    Cancel = True
+    Caption = 'Cancel'
+    ModalResult = 2
+    TabOrder = 11
+  end
+  object SelInf: TOpenDialog
+    Filter = 'Submission descriptions (*.inf)|*.inf'
+    Options = [ofReadOnly, ofAllowMultiSelect, ofPathMustExist, ofFileMustExist]
+  end
+  object DicHelp: Tww_DicHelp
+  end
+  object CDS: TClientDataSet
+    ProviderName = 'LCLBZD'
+  end
+  object TzzdQuery: TClientDataSet
+    ProviderName = 'uLCTZZD'
+  end
+end
+)LAYOUT";
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kProject = "Mosvantrel";
+
+void SelectAll(TListView* list, bool selected) {
+  for (int i = 0; i < list->Items().Count(); ++i) list->Items().Item(i)->SetSelected(selected);
+}
+
+}  // namespace
+
+TwSBJS::TwSBJS(TComponent* Owner) : TForm(Owner, LibraryApplication()) {
+  Publish("FormShow", &TwSBJS::FormShow);
+  Publish("FormKeyDown", &TwSBJS::FormKeyDown);
+  Publish("FormDestroy", &TwSBJS::FormDestroy);
+  Publish("rgrpJSFSClick", &TwSBJS::rgrpJSFSClick);
+  Publish("btnSelFileClick", &TwSBJS::btnSelFileClick);
+  Publish("lvDWMouseUp", &TwSBJS::lvDWMouseUp);
+  Publish("lvDWKeyUp", &TwSBJS::lvDWKeyUp);
+  Publish("cbAllDWClick", &TwSBJS::cbAllDWClick);
+  Publish("cbAllBBClick", &TwSBJS::cbAllBBClick);
+  Publish("RptTzChange", &TwSBJS::RptTzChange);
+  Publish("BtnQuerySCClick", &TwSBJS::BtnQuerySCClick);
+  Publish("btnOKClick", &TwSBJS::btnOKClick);
+  LoadLayout(kLayout);
+  rgrpJSFS = Get<TRadioGroup>("rgrpJSFS");
+  btnSelFile = Get<TBitBtn>("btnSelFile");
+  lvDW = Get<TListView>("lvDW");
+  lvSC = Get<TListView>("lvSC");
+  lvBB = Get<TListView>("lvBB");
+  SelInf = Get<TOpenDialog>("SelInf");
+  btnOK = Get<TButton>("btnOK");
+  Button2 = Get<TButton>("Button2");
+  cbAllDW = Get<TCheckBox>("cbAllDW");
+  cbAllBB = Get<TCheckBox>("cbAllBB");
+  cbCheck = Get<TCheckBox>("cbCheck");
+  RptTz = Get<TComboBox>("RptTz");
+  BtnQuerySC = Get<TBitBtn>("BtnQuerySC");
+  LabelJedw = Get<TLabel>("LabelJedw");
+  DicHelp = Get<Tww_DicHelp>("DicHelp");
+  CDS = Get<TClientDataSet>("CDS");
+  TzzdQuery = Get<TClientDataSet>("TzzdQuery");
+}
+
+TwSBJS::~TwSBJS() { DoDestroy(); }
+
+std::string TwSBJS::Text(const std::string& key, const std::string& p1, const std::string& p2,
+                         const std::string& p3) const {
+  return Client->MultLang->GetLang(kProject, key, p1, p2, p3);
+}
+
+int TwSBJS::Ask(const std::string& text, unsigned buttons) const {
+  return App().MessageBox(text, Text("Public_Infomation"), buttons | MB_ICONQUESTION);
+}
+
+void TwSBJS::FormShow(TObject*) {
+  Client->MultLang->SetProjectName(kProject);
+  Client->MultLang->SetLang(this, 0, 0, 0);
+  const bool unitData = Kind == 0;
+  SetCaption(unitData ? Text("TSBJS_FA_9", Caption(), Client->WorkYear, Client->WorkPeriod) : Text("TSBJS_FA_12"));
+  rgrpJSFS->SetCaption(Text("TSBJS_FA_1"));
+  rgrpJSFS->Items().Clear();
+  rgrpJSFS->Items().Add(Text("TSBJS_FA_2"));
+  if (unitData) {
+    rgrpJSFS->Items().Add(Text("TSBJS_FA_3"));
+    rgrpJSFS->Items().Add(Text("TSBJS_FA_4"));
+    BtnQuerySC->Hide();
+  }
+  WorkReportDate = Client->WorkYear + Client->WorkPeriod;
+  YearSuffix = ::YearSuffix(*Client);
+  rgrpJSFS->SetItemIndex(0);
+  lvDW->Columns().Items(0)->SetCaption(Text("TSBJS_FA_5"));
+  lvDW->Columns().Items(1)->SetCaption(Text("TSBJS_FA_6"));
+  lvBB->Columns().Items(0)->SetCaption(Text("TSBJS_FA_7"));
+  lvBB->Columns().Items(1)->SetCaption(Text("TSBJS_FA_8"));
+  cbCheck->SetVisible(unitData);
+  lvDW->BringToFront();
+  RptTz->SetItemIndex(0);
+  AmountUnit.clear();
+}
+
+void TwSBJS::FormKeyDown(TObject*, Word& Key, TShiftState) {
+  if (Key != VK_ESCAPE) return;
+  Key = 0;
+  SetModalResult(mrCancel);
+}
+
+void TwSBJS::FormDestroy(TObject*) { ClearUnitList(); }
+
+void TwSBJS::ClearUnitList() {
+  lvDW->Items().Clear();
+  FUnits.clear();
+}
+
+TDW& TwSBJS::AddUnit(std::unique_ptr<TDW> unit) {
+  TDW& record = *unit;
+  FUnits.push_back(std::move(unit));
+  TListItem* row = lvDW->Items().Add();
+  row->SetCaption(record.UnitCode);
+  row->SubItems().Add(record.UnitName);
+  row->SetData(&record);
+  return record;
+}
+
+void TwSBJS::rgrpJSFSClick(TObject*) {
+  switch (rgrpJSFS->ItemIndex()) {
+    case 0:
+      btnSelFile->Show();
+      lvBB->Items().Clear();
+      ClearUnitList();
+      break;
+    case 1:
+      btnSelFile->Hide();
+      CreateNetDownItems();
+      break;
+    case 2:
+      btnSelFile->Hide();
+      CreateNetUpItems();
+      break;
+    default:
+      break;
+  }
+}
+
+bool TwSBJS::MayReceive(const std::string& reportCode) {
+  std::string grans = Client->GetUserGrans(Client->SystemKind == "BB" ? "BBQX" : "HZBBQX", reportCode);
+  return grans.size() >= 3 && grans[2] == '1';
+}
+
+std::string TwSBJS::MapUnitCode(const std::string& code) {
+  Client->SetSql(" select DWZD_BH  from   HZDWCONDW" + YearSuffix + " where  CON_OTHER=" + QuoteLiteral(code));
+  TClientDataSet query(nullptr);
+  query.SetRemoteServer(Client);
+  query.SetProviderName("Query");
+  query.Open();
+  std::string own = query.IsEmpty() ? std::string() : Trim(query.Fields(0)->AsString());
+  query.Close();
+  return own;
+}
+
+void TwSBJS::btnSelFileClick(TObject*) {
+  SelInf->SetFileName("");
+  if (!SelInf->Execute()) return;
+  const std::vector<std::string> files(SelInf->Files().begin(), SelInf->Files().end());
+  if (files.empty()) return;
+  SetCurrentDir(ExtractFilePath(files[0]));
+  if (Kind != 0 && files.size() > 1) {
+    Ask(Text("TSBJS_SFC_5"), MB_OK);
+    return;
+  }
+  for (const std::string& file : files) {
+    std::string period = DescriptionPeriod(file);
+    if (period == WorkReportDate) continue;
+    if (Ask(Text("TSBJS_SFC_1", WorkReportDate, file, period), MB_YESNO) != IDYES) return;
+    break;  // Yes covers the files after it too
+  }
+
+  lvBB->Items().Clear();
+  ClearUnitList();
+  TProgressDlg progress(nullptr);
+  progress.FSetMax(static_cast<int>(files.size()));
+  progress.FSetStep(1);
+  progress.Show();
+  const std::string defaultName = Text("TSBJS_SFC_3");
+  for (const std::string& file : files) {
+    progress.FSetPrompt(Text("TSBJS_SFC_2", file));
+    TSubmissionDescription description;
+    if (!ReadSubmissionDescription(file, defaultName, description)) continue;
+    std::string own = MapUnitCode(description.UnitCode);
+    auto unit = std::make_unique<TDW>();
+    unit->Version = description.Version;
+    unit->UnitCode = own.empty() ? description.UnitCode : own;
+    unit->UnitName = description.UnitName;
+    unit->ReportDate = description.ReportDate;
+    unit->DataFile = description.DataFile;
+    for (const TSBBB& report : description.Reports) {
+      unit->AllReportCodes.push_back(report.ReportCode);
+      if (MayReceive(report.ReportCode)) unit->Reports.push_back(report);
+    }
+    AddUnit(std::move(unit));
+    progress.StepIt();
+  }
+}
+
+void TwSBJS::RebuildReportList() {
+  lvBB->Items().Clear();
+  for (int i = 0; i < lvDW->Items().Count(); ++i) {
+    TListItem* row = lvDW->Items().Item(i);
+    if (!row->Selected() || !row->Data()) continue;
+    for (const TSBBB& report : static_cast<TDW*>(row->Data())->Reports) {
+      bool listed = false;
+      for (int j = 0; j < lvBB->Items().Count() && !listed; ++j)
+        listed = SameText(lvBB->Items().Item(j)->Caption(), report.ReportCode);
+      if (listed) continue;
+      TListItem* item = lvBB->Items().Add();
+      item->SetCaption(report.ReportCode);
+      item->SubItems().Add(report.ReportName);
+    }
+  }
+  cbAllBB->SetChecked(false);
+}
+
+void TwSBJS::lvDWMouseUp(TObject*, TMouseButton Button, TShiftState Shift, int, int) {
+  if (Button != mbLeft || (Shift & (ssShift | ssCtrl)) != 0) return;
+  RebuildReportList();
+  cbAllDW->SetChecked(false);
+}
+
+void TwSBJS::lvDWKeyUp(TObject*, Word&, TShiftState) {
+  RebuildReportList();
+  cbAllDW->SetChecked(false);
+}
+
+void TwSBJS::cbAllDWClick(TObject*) {
+  SelectAll(lvDW, cbAllDW->Checked());
+  RebuildReportList();
+}
+
+void TwSBJS::cbAllBBClick(TObject*) { SelectAll(lvBB, cbAllBB->Checked()); }
+
+void TwSBJS::RptTzChange(TObject*) {
+  int n = RptTz->ItemIndex();
+  AmountUnit = n >= 1 && n <= static_cast<int>(AmountUnits.size()) ? AmountUnits[n - 1].Code : std::string();
+}
+
+void TwSBJS::CreateNetDownItems() { CreateNetItems("TSBJS_CNDI_1"); }
+void TwSBJS::CreateNetUpItems() { CreateNetItems("TSBJS_CNUI_1"); }
+
+void TwSBJS::CreateNetItems(const std::string& promptKey) {
+  lvBB->Items().Clear();
+  ClearUnitList();
+  Client->SetSql(" select DWSB.DWZD_BH as DWBH, DWZD.DWZD_JC as DWJC, BBZD.BBZD_BH as SBBH, BBZD.BBZD_MC as BBMC"
+                 " from HZDWSB" + YearSuffix + " DWSB, HZDWZD" + YearSuffix + " DWZD, HZBBZD" + YearSuffix +
+                 " BBZD where DWSB.DWZD_BH=DWZD.DWZD_BH and DWSB.BBZD_ORDE=BBZD.BBZD_ORDE and BBZD.BBZD_DATE=" +
+                 QuoteLiteral(WorkReportDate) + " order by DWSB.DWZD_BH, BBZD.BBZD_BH");
+  TClientDataSet query(nullptr);
+  query.SetRemoteServer(Client);
+  query.SetProviderName("Query");
+  query.Open();
+  TProgressDlg progress(nullptr);
+  progress.FSetMax(query.RecordCount());
+  progress.FSetStep(1);
+  progress.Show();
+  TDW* unit = nullptr;
+  for (query.First(); !query.Eof(); query.Next()) {
+    std::string code = query.FieldByName("DWBH")->AsString();
+    if (!unit || unit->UnitCode != code) {
+      progress.FSetPrompt(Text(promptKey, code));
+      auto record = std::make_unique<TDW>();
+      record->Version = 102;
+      record->UnitCode = code;
+      record->UnitName = query.FieldByName("DWJC")->AsString();
+      unit = &AddUnit(std::move(record));
+    }
+    std::string report = query.FieldByName("SBBH")->AsString();
+    // The same right as for submission files: a report the user may not
+    // receive is not offered over the network either.
+    if (MayReceive(report)) unit->Reports.push_back({report, query.FieldByName("BBMC")->AsString()});
+    progress.StepIt();
+  }
+  query.Close();
+}
+
+void TwSBJS::OpenCategoryDict() {
+  CDS->Close();
+  CDS->SetRemoteServer(Client);
+  CDS->SetProviderName("LCLBZD");
+  CDS->SetIndexFieldNames("LBZD_BH");
+  CDS->SetFilter("");
+  CDS->SetFiltered(false);
+  DicHelp->SetFormat("222222222");
+  CDS->Open();
+}
+
+void TwSBJS::SelectCategory() {
+  OpenCategoryDict();
+  DicHelp->SetGraded(true);
+  DicHelp->SetDataSet(CDS);
+  DicHelp->CodeField = "LBZD_BH";
+  DicHelp->Title = Text("TSBJS_FA_13");
+  DicHelp->LevelField = "LBZD_JS";
+  DicHelp->NameField = "LBZD_MC";
+  if (DicHelp->Execute() == 0) return;
+  lvSC->Columns().Items(0)->SetCaption(Text("TSBJS_FA_10"));
+  lvSC->Columns().Items(1)->SetCaption(Text("TSBJS_FA_11"));
+  lvDW->Hide();
+  lvSC->Show();
+  lvSC->Items().Clear();
+  TListItem* row = lvSC->Items().Add();
+  row->SetCaption(DicHelp->PickedCode());
+  row->SubItems().Add(DicHelp->PickedName());
+  CategoryCode = DicHelp->PickedCode();
+  CategoryName = DicHelp->PickedName();
+}
+
+void TwSBJS::BtnQuerySCClick(TObject*) {
+  bool anySelected = false;
+  for (int i = 0; i < lvDW->Items().Count() && !anySelected; ++i) anySelected = lvDW->Items().Item(i)->Selected();
+  if (!anySelected) {
+    Ask(Text("TSBJS_FA_14"), MB_OK);
+    return;
+  }
+  SelectCategory();
+  lvSC->BringToFront();
+  cbAllDW->Hide();
+}
+
+void TwSBJS::btnOKClick(TObject*) {
+  if (Kind != 0 && CategoryCode.empty()) {
+    Ask(Text("TSBJS_FA_15"), MB_OK);
+    SetModalResult(0);
+    return;
+  }
+  bool anyReport = false;
+  for (int i = 0; i < lvBB->Items().Count() && !anyReport; ++i) anyReport = lvBB->Items().Item(i)->Selected();
+  if (!anyReport) SetModalResult(0);
+}
