@@ -170,9 +170,10 @@ void TwwDBNavigator::DataSourceDestroyed(TDataSource*) {
 
 #include "platform/vcl/FormLayout.h"
 
-namespace {
+void registerGridClass();  // DBGrids.cpp
 
-void registerDataClasses() {
+void RegisterDataComponentClasses() {
+  registerGridClass();
   // Datasets: what a layout sets on them; the remote server is set in code.
   auto dataSet = RegisterComponentClass<TClientDataSet>("TClientDataSet", "TComponent");
   dataSet.String("ProviderName", &TClientDataSet::SetProviderName)
@@ -245,7 +246,3 @@ void registerDataClasses() {
   for (const char* inert : {"Index", "ImageIndex", "NumGlyphs", "Spacing", "Glyph.Data", "Margin"})
     navButton.Inert(inert);
 }
-
-const bool kDataClassesRegistered = (registerDataClasses(), true);
-
-}  // namespace

@@ -63,6 +63,13 @@ class TwwDataSource : public TDataSource {
   using TDataSource::TDataSource;
 };
 
+// Registers the data classes (datasets, TStringField, data sources, grid,
+// navigator) for form layouts. Meant to be called from the registry's set-up
+// of the standard classes, as the common controls are; not from a static
+// initializer, which may run before the standard classes' own tables are
+// initialised and so leave properties such as Align without their values.
+void RegisterDataComponentClasses();
+
 enum TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
 using TButtonSet = unsigned;  // bit (1 << TNavigateBtn)
 inline constexpr TButtonSet NavButton(TNavigateBtn b) { return 1u << b; }

@@ -266,9 +266,7 @@ void TwwDBGrid::DataSourceDestroyed(TDataSource*) {
 
 #include "platform/vcl/FormLayout.h"
 
-namespace {
-
-void registerGrid() {
+void registerGridClass() {
   const std::vector<std::pair<std::string, unsigned>> options = {
       {"dgEditing", dgEditing},
       {"dgAlwaysShowEditor", dgAlwaysShowEditor},
@@ -311,7 +309,3 @@ void registerGrid() {
                             "ExportOptions.*", "PadColumnStyle"})
     grid.Inert(inert);
 }
-
-const bool kGridRegistered = (registerGrid(), true);
-
-}  // namespace

@@ -22,6 +22,7 @@ const char* const kLayout = R"(object FmData: TFmData
     end
   end
   object DBGrid: TwwDBGrid
+    Align = alClient
     DataSource = DS
     Options = [dgEditing, dgTitles, dgIndicator, dgTabs, dgWordWrap, dgPerfectRowFit]
     KeyOptions = []
@@ -69,7 +70,12 @@ class TFmData : public TForm {
   int posts = 0;
 };
 
-TEST(DataLayout, LayoutBuildsTheDataComponentsAndBindsThem) {
+struct DataLayout : ::testing::Test {
+  // Idempotent; the registry's set-up calls it too once it knows the data classes.
+  void SetUp() override { RegisterDataComponentClasses(); }
+};
+
+TEST_F(DataLayout, LayoutBuildsTheDataComponentsAndBindsThem) {
   FakeAppServer server;
   server.Providers["Table"] = {{{"bbbh_big", TFieldType::ftString, 8}, {"bbbh_small", TFieldType::ftString, 8}},
                                {{std::string("B2"), std::string("S2")}, {std::string("B1"), std::string("S1")}}};
@@ -83,6 +89,7 @@ TEST(DataLayout, LayoutBuildsTheDataComponentsAndBindsThem) {
   EXPECT_EQ(cds->Fields(0)->Name(), "CDSBBBH_SMALL");
   EXPECT_EQ(cds->Fields(0)->Alignment(), TAlignment::taCenter);
   EXPECT_EQ(grid->DataSource(), form.Find<TDataSource>("DS"));
+  EXPECT_EQ(grid->Align(), alClient);
   EXPECT_TRUE(grid->Options() & dgTabs);
   EXPECT_FALSE(grid->Options() & dgMultiSelect);
 
@@ -110,7 +117,7 @@ TEST(DataLayout, LayoutBuildsTheDataComponentsAndBindsThem) {
   EXPECT_EQ(cds->ChangeCount(), 1);
 }
 
-TEST(DataLayout, UnknownGridOptionsAreRefusedWithTheLine) {
+TEST_F(DataLayout, UnknownGridOptionsAreRefusedWithTheLine) {
   class TFmBad : public TForm {
    public:
     using TForm::TForm;
