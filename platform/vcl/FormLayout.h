@@ -234,9 +234,13 @@ class TClassBuilder {
     std::string key = name;
     for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     FEntry.Properties[key] = {[set = std::move(set)](TComponent& c, const TLayoutValue& v, TLayoutContext& x) {
-                                T* typed = dynamic_cast<T*>(&c);
-                                if (!typed) x.Fail("property of " + std::string(typeid(T).name()) + " on " + c.ClassName());
-                                set(*typed, v, x);
+                                if constexpr (std::is_same_v<T, TComponent>) {
+                                  set(c, v, x);
+                                } else {
+                                  T* typed = dynamic_cast<T*>(&c);
+                                  if (!typed) x.Fail("a property of another class on " + c.ClassName());
+                                  set(*typed, v, x);
+                                }
                               },
                               pass};
     return *this;
