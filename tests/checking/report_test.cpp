@@ -1,0 +1,138 @@
+// The check report the checker writes when it is destroyed with findings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include <sys/stat.h>
+
+#include "checking/Chkimpdata.h"
+#include "common/LibApp.h"
+#include "platform/vcl/Encoding.h"
+#include "platform/vcl/TestDesktop.h"
+#include "tests/checking/CheckFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TTempDir {
+ public:
+  TTempDir() {
+    char name[] = "/tmp/mvtl-chkrep-XXXXXX";
+    FPath = ::mkdtemp(name);
+  }
+  ~TTempDir() {
+    std::error_code ec;
+    fs::remove_all(FPath, ec);
+  }
+  std::string File(const std::string& name) const { return FPath + "/" + name; }
+
+ private:
+  std::string FPath;
+};
+
+}  // namespace
+
+class CheckReportTest : public CheckTest {
+ protected:
+  // A checker with one finding (text in a numeric cell) for the period.
+  std::unique_ptr<TChkImpData> CheckerWithOneFinding(const std::string& period = kPeriod) {
+    if (period != kPeriod) AddReport("R1", period);
+    Put({3, 2, "abc", {}}, "0101", "R1", period);
+    auto checker = std::make_unique<TChkImpData>(&Client(), "");
+    checker->DoCheck("R1", "0101", period);
+    EXPECT_EQ(checker->Findings().size(), 1u);
+    return checker;
+  }
+  TTestDesktop FDesktop;
+  TTempDir FDir;
+};
+
+TEST_P(CheckReportTest, FileHoldsHeadingAndFindingsWithCrLfAndIsOpened) {
+  auto checker = CheckerWithOneFinding("202512");
+  const std::string finding = checker->Findings()[0];
+  const std::string path = FDir.File("report.txt");
+  FDesktop.Save(path);
+  checker.reset();
+
+  const std::string expected = "\r\n" + T("TCID_SCM_1") + "\r\n" + "*" + std::string(25, ' ') + std::string(30, '=') +
+                               std::string(30, ' ') + "*\r\n" + "*" + std::string(34, ' ') + "2025" +
+                               T("Public_1") + "12" + T("Public_2") + "\r\n\r\n" + T("Public_3") + "\r\n" +
+                               std::string(88, '-') + "\r\n" + finding + "\r\n";
+  EXPECT_EQ(ReadFileBytes(path), expected);
+
+  const auto dialogs = FDesktop.Records(TDesktopRecord::SaveDialog);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].Caption, T("TCID_SCM_5"));
+  EXPECT_EQ(dialogs[0].Name, T("TCID_SCM_7"));
+  EXPECT_EQ(dialogs[0].Text, T("TCID_SCM_6", "202512"));
+  const auto opened = FDesktop.Records(TDesktopRecord::ShellOpen);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].Text, path);
+  EXPECT_TRUE(FDesktop.Boxes().empty());
+}
+
+TEST_P(CheckReportTest, CancelDropsTheFindingsSilently) {
+  auto checker = CheckerWithOneFinding();
+  FDesktop.Cancel();
+  checker.reset();
+  EXPECT_EQ(FDesktop.Records().size(), 1u);  // the save dialog only
+}
+
+TEST_P(CheckReportTest, NoFindingsShowsNothing) {
+  { TChkImpData checker(&Client(), ""); checker.DoCheck("R1", "0101", ""); }
+  EXPECT_TRUE(FDesktop.Records().empty());
+}
+
+TEST_P(CheckReportTest, ExistingFileAsksReadOnlyFileIsRefused) {
+  const std::string readOnly = FDir.File("locked.txt");
+  const std::string existing = FDir.File("old.txt");
+  WriteFileBytes(readOnly, "keep");
+  ::chmod(readOnly.c_str(), 0444);
+  WriteFileBytes(existing, "old");
+  auto checker = CheckerWithOneFinding();
+  FDesktop.Save(readOnly);  // refused with a warning, the dialog asks again
+  FDesktop.Box(IDOK);
+  FDesktop.Save(existing);  // asks before overwriting
+  FDesktop.Box(IDYES);
+  checker.reset();
+  EXPECT_EQ(ReadFileBytes(readOnly), "keep");
+  EXPECT_EQ(ReadFileBytes(existing).substr(0, 2), "\r\n");
+  EXPECT_EQ(FDesktop.Records(TDesktopRecord::ShellOpen).size(), 1u);
+}
+
+TEST_P(CheckReportTest, FileThatCannotBeCreatedShowsTheErrorBox) {
+  auto checker = CheckerWithOneFinding();
+  const std::string path = FDir.File("missing-folder/report.txt");
+  FDesktop.Save(path);
+  FDesktop.Box(IDOK);
+  checker.reset();
+  const auto boxes = FDesktop.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, T("TCID_SCM_8", path));
+  EXPECT_EQ(boxes[0].Caption, T("TCID_SCM_9"));
+  EXPECT_EQ(boxes[0].Flags, MB_OK | MB_ICONSTOP);
+  EXPECT_EQ(boxes[0].App, &LibraryApplication());
+  EXPECT_TRUE(FDesktop.Records(TDesktopRecord::ShellOpen).empty());
+}
+
+// A desktop whose save dialog breaks: the destructor must not let it escape.
+class TBrokenSaveDesktop : public TTestDesktop {
+ public:
+  bool FileDialog(TFileDialogRequest&) override { throw std::runtime_error("dialog broke"); }
+};
+
+TEST_P(CheckReportTest, AFailureInTheDestructorIsShownNotThrown) {
+  auto checker = CheckerWithOneFinding();
+  TBrokenSaveDesktop broken;
+  broken.Box(IDOK);
+  EXPECT_NO_THROW(checker.reset());
+  const auto boxes = broken.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, "dialog broke");
+  EXPECT_EQ(boxes[0].Flags & MB_ICON_MASK, MB_ICONSTOP);
+}
+
+MVTL_DB_TEST(CheckReportTest);
