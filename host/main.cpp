@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "host/Database.h"
+#include "host/HostLanguage.h"
+#include "host/Init.h"
 #include "platform/CommandNames.h"
 #include "platform/HostParam.h"
 #include "platform/vcl/AnswerFile.h"
@@ -32,7 +35,10 @@ std::string DefaultLibraryPath() {
 
 int Usage() {
   std::cerr << "usage: mvtl commands [--lib PATH]\n"
-               "       mvtl run NAME [--lib PATH] [--answers FILE]\n";
+               "       mvtl run NAME [--lib PATH] [--answers FILE] [--lang DIR] [--language ID]\n"
+               "                [--db PATH | --pg CONNSTR] [--year YYYY] [--period MM] [--system HZ|BB]\n"
+               "                [--user NAME]\n"
+               "       mvtl init (--db PATH | --pg CONNSTR) --year YYYY [--current YYYY] [--demo]\n";
   return 2;
 }
 
@@ -41,6 +47,8 @@ int Usage() {
 struct THostOptions {
   std::string Library = DefaultLibraryPath();
   std::string Answers;
+  std::string LangFolder = MVTL_DATA_DIR "/lang";
+  std::string Language;
   std::vector<std::string> Rest;
 };
 
@@ -48,6 +56,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, THostOptions& option
   const std::map<std::string, std::string*> known = {
       {"--lib", &options.Library},
       {"--answers", &options.Answers},
+      {"--lang", &options.LangFolder},
+      {"--language", &options.Language},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     auto it = known.find(args[i]);
@@ -75,7 +85,7 @@ bool ReadText(const std::string& path, std::string& text) {
 
 // Runs one command; with an answer file the scripted desktop answers every
 // window and everything it recorded is printed after the result.
-int Run(void* lib, const std::string& name, const THostOptions& options) {
+int Run(void* lib, const std::string& name, const THostOptions& options, TAppClient* client) {
   auto command = reinterpret_cast<TCommand>(dlsym(lib, name.c_str()));
   if (!command) {
     std::cerr << "mvtl: no command " << name << "\n";
@@ -99,6 +109,7 @@ int Run(void* lib, const std::string& name, const THostOptions& options) {
   TDesktop* previous = desktop ? SetDesktop(desktop.get()) : nullptr;
   THostParam param{};
   param.HostApp = &PlatformApplication();
+  param.AppClient = client;
   const std::int32_t result = command(&param);
   if (desktop) SetDesktop(previous);
   std::cout << "result " << result << "\n";
@@ -108,11 +119,35 @@ int Run(void* lib, const std::string& name, const THostOptions& options) {
   return desktop->Failures().empty() && desktop->Unused().empty() ? 0 : 3;
 }
 
+// Builds the host's client (when a database is named) with its language
+// component, then runs the command.
+int RunWithClient(void* lib, const THostOptions& options) {
+  TDatabaseOptions dbOptions;
+  std::string error;
+  const std::vector<std::string> rest(options.Rest.begin() + 1, options.Rest.end());
+  if (!ParseDatabaseOptions(rest, dbOptions, error)) {
+    std::cerr << "mvtl: " << error << "\n";
+    return 2;
+  }
+  if (dbOptions.SQLitePath.empty() && dbOptions.PgConnInfo.empty()) return Run(lib, options.Rest[0], options, nullptr);
+  try {
+    std::unique_ptr<TAppClient> client = MakeClient(dbOptions);
+    THostLanguage language(options.LangFolder, options.Language);
+    client->MultLang = &language.Lang();
+    if (client->MsgCaption.empty()) client->MsgCaption = "Mosvantrel";
+    return Run(lib, options.Rest[0], options, client.get());
+  } catch (const std::exception& e) {
+    std::cerr << "mvtl: " << e.what() << "\n";
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return Usage();
+  if (args[0] == "init") return RunInit(std::vector<std::string>(args.begin() + 1, args.end()));
   THostOptions options;
   std::string error;
   if (!ParseHostOptions(std::vector<std::string>(args.begin() + 1, args.end()), options, error)) {
@@ -130,7 +165,7 @@ int main(int argc, char** argv) {
     for (auto name : kCommandNames)
       std::cout << name << (dlsym(lib, std::string(name).c_str()) ? "" : "  (missing)") << "\n";
   } else if (args[0] == "run" && !options.Rest.empty()) {
-    rc = Run(lib, options.Rest[0], options);
+    rc = RunWithClient(lib, options);
   } else {
     rc = Usage();
   }

@@ -9,12 +9,18 @@
 #include "platform/vcl/ToolEdit.h"
 
 void RegisterComponentCommonClasses();  // ComCtrls.cpp and the rest
+void RegisterDataComponentClasses();    // DBCtrls.cpp
 
 namespace {
 
-const std::vector<std::pair<std::string, TAlign>> kAligns = {{"alNone", alNone},   {"alTop", alTop},
-                                                             {"alBottom", alBottom}, {"alLeft", alLeft},
-                                                             {"alRight", alRight}, {"alClient", alClient}};
+// A function-local table, so registering from another file's static
+// initializer never sees it unbuilt.
+const std::vector<std::pair<std::string, TAlign>>& Aligns() {
+  static const std::vector<std::pair<std::string, TAlign>> aligns = {
+      {"alNone", alNone}, {"alTop", alTop},     {"alBottom", alBottom},
+      {"alLeft", alLeft}, {"alRight", alRight}, {"alClient", alClient}};
+  return aligns;
+}
 
 void ModalResultProperty(TClassBuilder<TButton>& b) {
   b.Custom("ModalResult", [](TButton& c, const TLayoutValue& v, TLayoutContext& x) {
@@ -45,7 +51,7 @@ void RegisterStandardComponentClasses() {
       .Int("Top", &TControl::SetTop)
       .Int("Width", &TControl::SetWidth)
       .Int("Height", &TControl::SetHeight)
-      .Enum("Align", &TControl::SetAlign, kAligns)
+      .Enum("Align", &TControl::SetAlign, Aligns())
       .Reference("PopupMenu", &TControl::SetPopupMenu)
       .Event("OnClick", &TControl::OnClick)
       .Event("OnDblClick", &TControl::OnDblClick)
@@ -249,4 +255,5 @@ void RegisterStandardComponentClasses() {
       .Inert("AutoHotkeys");
 
   RegisterComponentCommonClasses();
+  RegisterDataComponentClasses();
 }
