@@ -18,21 +18,22 @@ struct TPickedReport {
   std::string Name;
 };
 
-// The user's choice in the selection dialog; false when the dialog was
-// cancelled or failed, which ends the command without a word.
-bool PickUnitsAndReports(TDwbbDlg& dialog, TCommandFrame& frame, std::vector<std::string>& units,
+// The user's choice in the selection dialog, which the frame holds; false
+// when it was cancelled, empty or failed, which ends the command without a word.
+bool PickUnitsAndReports(TCommandFrame& frame, TDwbbDlg*& dialog, std::vector<std::string>& units,
                          std::vector<TPickedReport>& reports) {
   try {
-    dialog.AppClient = &frame.Client();
-    dialog.SetCaption(frame.Text("MVTLMS_MTVLS_1"));
-    if (!dialog.Execute()) return false;
-    TDataSet& unitSet = *dialog.OwnerData;
-    for (TBookmark mark : dialog.SelectedOwners()) {
+    dialog = &frame.Create<TDwbbDlg>(nullptr);
+    dialog->AppClient = &frame.Client();
+    dialog->SetCaption(frame.Text("MVTLMS_MTVLS_1"));
+    if (!dialog->Execute()) return false;
+    TDataSet& unitSet = *dialog->OwnerData;
+    for (TBookmark mark : dialog->SelectedOwners()) {
       unitSet.GotoBookmark(mark);
       units.push_back(unitSet.Fields(0)->AsString());
     }
-    TDataSet& reportSet = *dialog.ReportData;
-    for (TBookmark mark : dialog.SelectedReports()) {
+    TDataSet& reportSet = *dialog->ReportData;
+    for (TBookmark mark : dialog->SelectedReports()) {
       reportSet.GotoBookmark(mark);
       reports.push_back({reportSet.FieldByName("BBZD_BH")->AsString(), reportSet.FieldByName("BBZD_MC")->AsString()});
     }
@@ -46,10 +47,10 @@ bool PickUnitsAndReports(TDwbbDlg& dialog, TCommandFrame& frame, std::vector<std
 
 std::int32_t RunSBJC(TCommandFrame& frame) {
   TAppClient& client = frame.Client();
-  TDwbbDlg& dialog = frame.Create<TDwbbDlg>(nullptr);
+  TDwbbDlg* dialog = nullptr;
   std::vector<std::string> units;
   std::vector<TPickedReport> reports;
-  if (PickUnitsAndReports(dialog, frame, units, reports)) {
+  if (PickUnitsAndReports(frame, dialog, units, reports)) {
     Screen().SetCursor(crHourGlass);
     TProgressDlg& progress = frame.Create<TProgressDlg>(nullptr);
     // No format-change file is read by the batch: the folder stays empty.
@@ -73,7 +74,12 @@ std::int32_t RunSBJC(TCommandFrame& frame) {
     frame.Destroy(&checker);
     Screen().SetCursor(crDefault);
   }
-  dialog.Delete();
-  frame.Destroy(&dialog);
+  if (dialog) {
+    try {
+      dialog->Delete();
+    } catch (...) {
+    }
+    frame.Destroy(dialog);
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
 // The exported-command table: one function per command, each running its body
 // inside the command frame. Commands whose bodies are not built yet run the
 // frame around nothing.
+#include "checking/Sbjc.h"
 #include "entry/CommandFrame.h"
 #include "entry/Count.h"
 #include "entry/DeleteData.h"
@@ -34,7 +35,7 @@ MVTL_COMMAND(MVTL_SINK) {
 }
 
 // ---- subsystem 2: checking ----
-MVTL_COMMAND(MVTL_SBJC) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(MVTL_SBJC) { return RunCommand(param, kDone, RunSBJC); }
 
 // ---- subsystem 3: receiving ----
 MVTL_COMMAND(MVTL_SBJS) { return RunCommand(param, kDone, RunSBJS); }

@@ -9,6 +9,7 @@
 #include "platform/HostParam.h"
 #include "platform/grelm/Dwbbdlg.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Encoding.h"
 #include "platform/vcl/TestDesktop.h"
@@ -41,6 +42,7 @@ class SbjcTest : public CheckTest {
  protected:
   void SetUp() override {
     CheckTest::SetUp();
+    RegisterDataComponentClasses();  // the dialog's layout holds data grids
     AddReport("R2", kPeriod);
     AddReport("R3", kPeriod);
     FSavedHostHandle = PlatformApplication().Handle();
@@ -62,11 +64,12 @@ class SbjcTest : public CheckTest {
     });
   }
 
-  // Every window the command showed was owned by the host's window, and the
+  // Every window and box the command showed was owned by the host's window, and the
   // cursor and the library's handle are back.
   void ExpectCleanEnd() {
     for (const auto& r : FDesktop.Records()) {
-      if (r.Kind == TDesktopRecord::Cursor) continue;
+      // The shell opens the report with no owner window.
+      if (r.Kind == TDesktopRecord::Cursor || r.Kind == TDesktopRecord::ShellOpen) continue;
       EXPECT_EQ(r.Owner, kHostWindow) << r.Describe();
     }
     EXPECT_EQ(LibraryApplication().Handle(), kLibraryWindow);
