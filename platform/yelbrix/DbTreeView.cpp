@@ -262,12 +262,11 @@ void TwwDbTreeView::SetLeaf(const std::string& code, bool leaf) {
   FDataSet->Post();
 }
 
-bool TwwDbTreeView::PostAndApply() {
+void TwwDbTreeView::PostPending() {
   if (FDataSet->State() == TDataSetState::dsEdit || FDataSet->State() == TDataSetState::dsInsert) {
     TFlagScope posting(FPosting);
     FDataSet->Post();
   }
-  return true;
 }
 
 bool TwwDbTreeView::SaveField() {
@@ -294,7 +293,7 @@ bool TwwDbTreeView::SaveField() {
     if (!FDataSet->Active()) FDataSet->Open();
     if (!Adding) LocateCode(EditedCode);
     if (wwSaveFielding) wwSaveFielding(this);
-    PostAndApply();
+    PostPending();
     if (Adding && !FParentCode.empty()) SetLeaf(FParentCode, false);
     if (FDataSet->ApplyUpdates(-1) > 0) {
       const auto& errors = FDataSet->LastErrors();

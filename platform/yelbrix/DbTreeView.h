@@ -130,9 +130,8 @@ class TwwDbTreeView : public TTreeView {
   bool LocateCode(const std::string& code);
   bool ValidateNewCode(const std::string& code);
   void SetLeaf(const std::string& code, bool leaf);
-  // Posts the current record and applies the log; false (with the tree's
-  // box) when the server rejected something.
-  bool PostAndApply();
+  // Posts the record the form filled, as the one post the tree allows.
+  void PostPending();
   void Box(const std::string& key, const std::string& fallback, const std::string& p1 = "",
            const std::string& p2 = "");
   void Fail(const std::exception& e);

@@ -21,6 +21,7 @@ class TDicHelpForm : public TForm {
     Publish("FormKeyDown", &TDicHelpForm::FormKeyDown);
     Publish("tvDicDblClick", &TDicHelpForm::tvDicDblClick);
     Publish("btnOKClick", &TDicHelpForm::btnOKClick);
+    RegisterYelbrixComponentClasses();
     LoadLayout(yelbrixFormLayout("Dichelp"));
     tvDic = Get<TTreeView>("tvDic");
   }
@@ -40,15 +41,6 @@ class TDicHelpForm : public TForm {
   TTreeView* tvDic = nullptr;
   std::map<const TTreeNode*, std::pair<std::string, std::string>> Rows;
 };
-
-namespace {
-
-[[maybe_unused]] const bool registered = [] {
-  RegisterComponentClass<TDicHelpForm>("TDicHelpForm");
-  return true;
-}();
-
-}  // namespace
 
 Tww_DicHelp::Tww_DicHelp(TComponent* Owner) : TComponent(Owner) {}
 

@@ -3,3 +3,7 @@
 #pragma once
 
 const char* yelbrixFormLayout(const char* name);
+
+// Registers TwwDbTreeView and Tww_DicHelp for form layouts (idempotent). A
+// form whose layout names either calls it before LoadLayout.
+void RegisterYelbrixComponentClasses();

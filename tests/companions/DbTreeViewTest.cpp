@@ -8,6 +8,7 @@
 #include "platform/vcl/ScriptedDesktop.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/yelbrix/DbTreeView.h"
+#include "platform/yelbrix/YelbrixLayouts.h"
 #include "tests/support/TestDb.h"
 
 namespace {
@@ -59,6 +60,7 @@ class TTreeHost : public TForm {
     Publish("DbtvwwShowExBhAndMcNULL", &TTreeHost::ShowNull);
     Publish("DbtvwwRefreshTreeView", &TTreeHost::Refresh);
     Publish("EditMcChange", &TTreeHost::EditMcChange);
+    RegisterYelbrixComponentClasses();
     LoadLayout(kLayout);
     Tree = Get<TwwDbTreeView>("Dbtv");
     CDS = Get<TClientDataSet>("CDS");
