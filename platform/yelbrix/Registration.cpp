@@ -8,8 +8,7 @@
 #include "platform/yelbrix/YelbrixLayouts.h"
 
 void RegisterYelbrixComponentClasses() {
-  // Once: registering from a static initializer could run before the
-  // standard classes' tables exist, so the first user calls this instead.
+  // Once, whoever comes first: the static initializer below or a caller.
   static const bool registered = [] {
     RegisterComponentClass<TwwDbTreeView>("TwwDbTreeView", "TTreeView")
         .Reference("wwDataSet", &TwwDbTreeView::SetDataSet)
@@ -42,3 +41,12 @@ void RegisterYelbrixComponentClasses() {
   }();
   (void)registered;
 }
+
+namespace {
+
+// Layouts of other folders name the tree and the picker without calling the
+// function; the registry's standard tables are built on first use, so this
+// is safe at static initialisation.
+[[maybe_unused]] const bool registeredAtLoad = (RegisterYelbrixComponentClasses(), true);
+
+}  // namespace

@@ -4,6 +4,6 @@
 
 const char* yelbrixFormLayout(const char* name);
 
-// Registers TwwDbTreeView and Tww_DicHelp for form layouts (idempotent). A
-// form whose layout names either calls it before LoadLayout.
+// Registers TwwDbTreeView and Tww_DicHelp for form layouts (idempotent).
+// Done when the platform library loads; callable again at no cost.
 void RegisterYelbrixComponentClasses();
