@@ -215,17 +215,15 @@ std::vector<std::string> CreateTableStatements(const TTableDef& table, const std
   std::string ddl = "CREATE TABLE IF NOT EXISTS " + name + " (";
   for (size_t i = 0; i < table.Columns.size(); ++i)
     ddl += (i ? ", " : "") + table.Columns[i].Name + " " + TypeName(table.Columns[i], dbKind);
-  // SQLite checks a key row by row and cannot defer it, so the one-statement
-  // shift of cell ids would fail there; its cell tables get a plain index.
-  bool keyAsIndex = table.DeferrableKey && dbKind != 3;
-  if (!table.Key.empty() && !keyAsIndex) {
+  if (!table.Key.empty()) {
     ddl += ", CONSTRAINT " + name + "_PK PRIMARY KEY (" + Join(table.Key) + ")";
-    if (table.DeferrableKey) ddl += " DEFERRABLE INITIALLY IMMEDIATE";
+    // A shift of cell ids may meet itself within one statement; PostgreSQL
+    // checks the key at the statement's end. SQLite checks row by row, so
+    // the checker moves one line at a time there, farthest line first.
+    if (table.DeferrableKey && dbKind == 3) ddl += " DEFERRABLE INITIALLY IMMEDIATE";
   }
   ddl += ")";
   std::vector<std::string> out = {ddl};
-  if (keyAsIndex)
-    out.push_back("CREATE INDEX IF NOT EXISTS " + name + "_K ON " + name + " (" + Join(table.Key) + ")");
   int n = 0;
   for (const auto& index : table.Indexes)
     out.push_back(std::string("CREATE ") + (index.Unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " + name + "_I" +

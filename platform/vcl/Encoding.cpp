@@ -107,6 +107,11 @@ std::string DecodeText(const std::string& bytes) {
   return Convert(bytes, "UTF-8", "GB18030", "\xEF\xBF\xBD", false);
 }
 
+std::string DecodeFrom(const std::string& bytes, TCodePage cp) {
+  if (cp == TCodePage::Utf8) return bytes;
+  return Convert(bytes, "UTF-8", "GB18030", "\xEF\xBF\xBD", false);
+}
+
 std::string EncodeText(const std::string& utf8, TCodePage cp) {
   if (cp == TCodePage::Utf8) return utf8;
   return Convert(utf8, "GB18030", "UTF-8", "?", true);

@@ -22,6 +22,10 @@ bool IsValidUtf8(const std::string& bytes);
 // Valid UTF-8 (BOM dropped) as is, else GB18030 -> UTF-8. A byte sequence
 // that is not GB18030 either becomes U+FFFD, so decoding never fails.
 std::string DecodeText(const std::string& bytes);
+// Decodes from the code page itself, without guessing: for the lines of a
+// file already judged as a whole, since a short legacy line on its own may
+// happen to be valid UTF-8.
+std::string DecodeFrom(const std::string& bytes, TCodePage cp);
 
 // UTF-8 to the code page. A character the target cannot hold, or an invalid
 // UTF-8 byte, becomes '?'.

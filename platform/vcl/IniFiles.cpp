@@ -70,7 +70,7 @@ void TIniFile::Load(bool forWrite) {
       start = end + eolLength;
     }
     // GB18030 has no shift state, so each line decodes on its own.
-    line.text = FUtf8 ? line.raw : DecodeText(line.raw);
+    line.text = FUtf8 ? line.raw : DecodeFrom(line.raw, TCodePage::Gb18030);
     FLines.push_back(std::move(line));
   }
   if (!FLines.empty() && FLines[0].text.compare(0, 3, "\xEF\xBB\xBF") == 0) FLines[0].text.erase(0, 3);

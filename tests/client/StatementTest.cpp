@@ -86,13 +86,20 @@ TEST_P(StatementTest, TransactionCases) {
   EXPECT_EQ(Rows(), 3);
 }
 
-TEST_P(StatementTest, DeferredKeyAllowsTransientShiftOnServer) {
+TEST_P(StatementTest, CellKeyRefusesDuplicatesAndDefersOnServer) {
   Db().Exec(
       "insert into HZDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, DYZD_DATA) values "
       "('U', 'R', '202603', 'H1', 'L1', 1), ('U', 'R', '202603', 'H2', 'L1', 2)");
-  // Swapping two rows' ids in one statement passes on both backends.
-  EXPECT_EQ(Client().ExecSql("update HZDWSJ set HZD_ORDE = case HZD_ORDE when 'H1' then 'H2' else 'H1' end"), 1);
-  EXPECT_EQ(Db().Value("select DYZD_DATA from HZDWSJ where HZD_ORDE = 'H1'"), "2");
+  // Swapping two rows' ids in one statement: PostgreSQL checks the key at
+  // the statement's end; SQLite checks row by row and refuses, changing nothing.
+  const bool server = GetParam() == TBackend::PostgreSQL;
+  EXPECT_EQ(Client().ExecSql("update HZDWSJ set HZD_ORDE = case HZD_ORDE when 'H1' then 'H2' else 'H1' end"),
+            server ? 1 : 0);
+  EXPECT_EQ(Db().Value("select DYZD_DATA from HZDWSJ where HZD_ORDE = 'H1'"), server ? "2" : "1");
+  // Two cells on one row and column are refused on both.
+  EXPECT_EQ(Client().ExecSql("insert into HZDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, DYZD_DATA) "
+                             "values ('U', 'R', '202603', 'H1', 'L1', 3)"),
+            0);
 }
 
 TEST_P(StatementTest, LibraryDialectRunsOnBoth) {
