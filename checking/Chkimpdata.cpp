@@ -26,7 +26,8 @@ constexpr int kNameWidth = 31;
 constexpr int kReportWidth = 9;
 
 std::string Q(const std::string& text) { return QuoteLiteral(text); }
-std::string N(long long value) { return std::to_string(value); }
+// Coordinates and counts, in SQL and in finding lines alike.
+std::string N(long long value) { return SqlNumber(value); }
 
 // "H" works on HZHZD, HZD_ORDE, HZD_ZB and H_BZBM; "L" on the column names.
 struct TDirNames {
