@@ -9,7 +9,6 @@
 #include "platform/HostParam.h"
 #include "platform/grelm/Dwbbdlg.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Encoding.h"
 #include "platform/vcl/TestDesktop.h"
@@ -42,7 +41,6 @@ class SbjcTest : public CheckTest {
  protected:
   void SetUp() override {
     CheckTest::SetUp();
-    RegisterDataComponentClasses();  // the dialog's layout holds data grids
     AddReport("R2", kPeriod);
     AddReport("R3", kPeriod);
     FSavedHostHandle = PlatformApplication().Handle();
