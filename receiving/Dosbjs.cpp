@@ -334,7 +334,9 @@ std::string TSBJS::DoSBJSNetOneTable(bool fetch) {
       QuoteLiteral(CurUnit->UnitCode) + " and BBZD_BH=" + QuoteLiteral(CurReportCode) +
       " and BBZD_DATE=" + QuoteLiteral(WorkReportDate) +
       " and not ((DYZD_SJ is null or DYZD_SJ<=' ' or DYZD_SJ='0')"
-      " and (DYZD_DATA is null or abs(round(DYZD_DATA,6))<=0.000001))";
+      // numeric, so the text runs in a unit's own database as well, which
+      // lacks the head office's round(double precision, integer)
+      " and (DYZD_DATA is null or abs(round(cast(DYZD_DATA as numeric),6))<=0.000001))";
   try {
     RemoteQuery->Close();
     if (fetch)

@@ -15,6 +15,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/yelbrix/DicHelp.h"
+#include "platform/yelbrix/YelbrixLayouts.h"
 
 namespace {
 
@@ -233,6 +234,7 @@ TwSBJS::TwSBJS(TComponent* Owner) : TForm(Owner, LibraryApplication()) {
   Publish("RptTzChange", &TwSBJS::RptTzChange);
   Publish("BtnQuerySCClick", &TwSBJS::BtnQuerySCClick);
   Publish("btnOKClick", &TwSBJS::btnOKClick);
+  RegisterYelbrixComponentClasses();  // the layout holds the category picker
   LoadLayout(kLayout);
   rgrpJSFS = Get<TRadioGroup>("rgrpJSFS");
   btnSelFile = Get<TBitBtn>("btnSelFile");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "common/SubmissionPackage.h"
 #include "host/PackageWriter.h"
@@ -25,6 +26,7 @@ using mvtl::client::DemoRowId;
 namespace {
 
 struct TRunOptions {
+  int Mode = 0;
   int Kind = 0;
   std::string CategoryCode;
   std::string AmountUnit;
@@ -107,6 +109,7 @@ class ReceiveEngine : public DbTest {
       engine.LogWindow = &log;
       engine.UnitList = &unitList;
       engine.ReportList = &reportList;
+      engine.Mode = options.Mode;
       engine.Kind = options.Kind;
       engine.CategoryCode = options.CategoryCode;
       engine.AmountUnit = options.AmountUnit;
@@ -149,6 +152,31 @@ class ReceiveEngine : public DbTest {
   std::string Ok(const std::string& owner, const std::string& shown, int codeLength) {
     return owner + "     " + shown + std::string(12 - codeLength, ' ') + Lang.Text("TSBJS_DSBJSF_3");
   }
+  // A unit as the network listings give it.
+  static TDW Listed(const std::string& unit) {
+    TDW record;
+    record.Version = 102;
+    record.UnitCode = unit;
+    return record;
+  }
+  // One row of SBDWSJ (head office's, or of a unit's own database).
+  static void Submit(mvtl::client::TDbBackend& db, const std::string& unit, const std::string& report, int row,
+                     int col, const TValue& text, const TValue& number, const TValue& rowCode = TValue{}) {
+    db.Exec("insert into SBDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ZB, LZD_ZB, H_BZBM, L_BZBM, DYZD_SJ, DYZD_DATA) "
+            "values (?, ?, '202603', ?, ?, ?, null, ?, ?)",
+            {unit, report, std::int64_t{row}, std::int64_t{col}, rowCode, text, number});
+  }
+  void Submit(const std::string& unit, const std::string& report, int row, int col, const TValue& text,
+              const TValue& number) {
+    Db().Exec("insert into SBDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ZB, LZD_ZB, DYZD_SJ, DYZD_DATA) "
+              "values (?, ?, '202603', ?, ?, ?, ?)",
+              {unit, report, std::int64_t{row}, std::int64_t{col}, text, number});
+  }
+  std::string NetOk(const std::string& owner, const std::string& code, bool fetch) {
+    return owner + "     " + code + std::string(12 - code.size(), ' ') +
+           Lang.Text(fetch ? "TSBJS_DSND_3" : "TSBJS_DSNU_2");
+  }
+
   std::string Failed(const std::string& owner, const std::string& code, const std::string& status) {
     return owner + "     " + code + std::string(18 - code.size(), ' ') + status;
   }
@@ -387,6 +415,71 @@ TEST_P(ReceiveEngine, AReportCostsFixedStatementsPlusOnePerNonEmptyCell) {
   const long three = statementsFor(3);
   EXPECT_EQ(statementsFor(8), three + 5);
   EXPECT_EQ(statementsFor(13), three + 10);
+}
+
+// ---- network fetch and push ----
+
+TEST_P(ReceiveEngine, FetchReadsEachUnitsOwnDatabaseAndLogsAUnitThatCannotBeAttached) {
+  auto unitDb = Db().CreateUnitDb("0201");
+  Submit(*unitDb, "0201", "LR", 3, 2, TValue{}, 41.5);
+  Submit(*unitDb, "0201", "LR", 4, 2, std::string("note"), TValue{}, std::string("F1"));
+  std::vector<TDW> units{Listed("0102"), Listed("0201")};  // 0102 has no database of its own
+  std::vector<std::string> log = Receive(units, {"LR"}, {.Mode = 1, .CheckData = true, .Inspect = [](const TSBJS& e) {
+                                                        ASSERT_NE(e.CheckerInUse(), nullptr);
+                                                        EXPECT_TRUE(e.CheckerInUse()->FormatChanges().empty());
+                                                      }});
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[2], Failed("0102", "LR", Lang.Text("TSBJS_DSND_1")));
+  EXPECT_EQ(log[3], NetOk("0201", "LR", true));
+  EXPECT_EQ(Cells("0201", "LR"), (std::vector<std::string>{Id("LR", 3, 2) + "|null|41.5",
+                                                            Id("LR", 4, 2) + "|note|0|F1|null"}));
+  EXPECT_EQ(Receipts("0201", "LR"), 1);
+}
+
+TEST_P(ReceiveEngine, PushSkipsEmptyCellsInTheDatabaseAndStoresTheRest) {
+  const TValue null{};
+  struct Row {
+    int row;
+    TValue text, number;
+  };
+  const Row rows[] = {
+      {3, null, null},          {4, std::string(" "), 0.0000004}, {5, std::string("0"), -0.000001},
+      {6, std::string(""), null}, // skipped, all of these
+      {3, null, 0.00001},       {4, std::string("x"), null},      {5, std::string("0"), 2.0},
+  };
+  int col = 1;
+  for (const Row& r : rows) Submit("0102", "LR", r.row, col++ > 4 ? 3 : 2, r.text, r.number);
+  std::vector<TDW> units{Listed("0102")};
+  std::vector<std::string> log = Receive(units, {"LR"}, {.Mode = 2});
+  EXPECT_EQ(log[2], NetOk("0102", "LR", false));
+  EXPECT_EQ(Cells("0102", "LR"), (std::vector<std::string>{Id("LR", 3, 3) + "|null|0.00001", Id("LR", 4, 3) + "|x|0",
+                                                            Id("LR", 5, 3) + "|0|2"}));
+}
+
+TEST_P(ReceiveEngine, PushStatusTextsOfEveryStep) {
+  Submit("0102", "LR", 3, 2, TValue{}, 1.0);
+  Submit("0102", "ZCFZ", 4, 2, TValue{}, std::numeric_limits<double>::infinity());
+  Submit("0201", "LR", 3, 2, TValue{}, 5.0);
+  auto key = [&](int n) { return Lang.Text("TSBJS_DSNUOT_" + std::to_string(n)); };
+  std::vector<TDW> units{Listed("0102")};
+  std::vector<std::string> log = Receive(units, {"LR", "LR2", "NOPE", "XJLL", "ZCFZ"}, {.Mode = 2});
+  EXPECT_EQ(log[2], NetOk("0102", "LR", false));
+  EXPECT_EQ(log[3], Failed("0102", "LR2", key(2)));   // 0102 does not submit LR2
+  EXPECT_EQ(log[4], Failed("0102", "NOPE", key(1)));  // no such report
+  EXPECT_EQ(log[6], Failed("0102", "ZCFZ", key(6)));  // a number without a written form
+  // With an amount unit the stored report must exist too.
+  std::vector<TDW> beijing{Listed("0201")};
+  EXPECT_EQ(Receive(beijing, {"LR"}, {.Mode = 2, .AmountUnit = "3"})[2], Failed("0201", "LR", key(1)));
+  EXPECT_EQ(Receive(beijing, {"LR"}, {.Mode = 2, .AmountUnit = "2"})[2], NetOk("0201", "LR", false));
+  EXPECT_EQ(Cells("0201", "LR2"), std::vector<std::string>{Id("LR2", 3, 2) + "|null|5"});
+  // Nothing submitted for the period; then a failed commit; then no table to read.
+  std::vector<TDW> units0201{Listed("0201")};
+  EXPECT_EQ(Receive(units0201, {"ZCFZ"}, {.Mode = 2})[2], Failed("0201", "ZCFZ", key(4)));
+  Client().FailNextCommit();
+  EXPECT_EQ(Receive(units0201, {"LR"}, {.Mode = 2})[2], Failed("0201", "LR", key(7)));
+  Client().ClearFaults();
+  Db().Exec("drop table SBDWSJ");
+  EXPECT_EQ(Receive(units0201, {"LR"}, {.Mode = 2})[2], Failed("0201", "LR", key(3)));
 }
 
 MVTL_DB_TEST(ReceiveEngine);
