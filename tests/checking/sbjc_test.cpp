@@ -91,7 +91,7 @@ TEST_P(SbjcTest, ChecksEveryUnitWithEveryReportInSelectionOrder) {
   // A format-change file next to the host's data has no effect.
   const std::string here = std::filesystem::current_path().string() + "/";
   WriteFileText(here + T("TCID_TCID_1"), "[BB-1]\nBBBH=R1\nDWBH=0101 0102\nH=3\nCH=1\n", TCodePage::Utf8);
-  const std::string path = ::testing::TempDir() + "sbjc-report.txt";
+  const std::string path = ::testing::TempDir() + "sbjc-report-" + BackendName(GetParam()) + ".txt";
   Pick({"0102", "0101"}, {"R3", "R1", "R2"});
   FDesktop.Save(path);
 
