@@ -278,6 +278,16 @@ TEST_P(DbTreeViewTest, MarksNodesAndKeepsARejectedChangeInTheLog) {
   Client().ClearFaults();
   EXPECT_NE(tree.FindNode("0202"), nullptr);
   EXPECT_EQ(Db().Count("HZDWZD", "DWZD_BH = '0202'"), 1);
+  EXPECT_FALSE(tree.Failed);
+
+  // A dataset that cannot be read is a failure the forms close on.
+  host.CDS->Close();
+  Client().FailStatement(1);
+  Desk.Box(IDOK);
+  tree.InitDataSet();
+  Client().ClearFaults();
+  EXPECT_TRUE(tree.Failed);
+  EXPECT_EQ(tree.Items().Count(), 0);
 }
 
 TEST_P(DbTreeViewTest, UngradedTreeHasOneLevel) {
