@@ -31,6 +31,9 @@ std::string DecodeFrom(const std::string& bytes, TCodePage cp);
 // UTF-8 byte, becomes '?'.
 std::string EncodeText(const std::string& utf8, TCodePage cp);
 
+// Appends one code point (at most U+10FFFF) as UTF-8.
+void AppendUtf8(std::string& out, unsigned codePoint);
+
 size_t CharCount(const std::string& utf8);
 int DisplayWidth(const std::string& utf8);
 
