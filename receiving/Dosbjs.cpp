@@ -88,7 +88,9 @@ void TSBJS::DoSBJS() {
   StagingTable = Client->GetTmpTblName("DWSJ");
   WorkReportDate = Client->WorkYear + Client->WorkPeriod;
   YearSuffix = ::YearSuffix(*Client);
-  Texts.CellFormat = Text("TSBJS_IOC_1");
+  // The cell error is a format the engine fills itself, so its placeholders
+  // are kept (a parameter is never expanded again).
+  Texts.CellFormat = Client->MultLang->GetLang(kProject, "TSBJS_IOC_1", "%s", "%s", "%s", "%s", "%s", "%s");
   Texts.CellDone = Text("TSBJS_IOC_2");
   Texts.CellDoneFile = Text("TSBJS_DSFOT_5");
   Texts.CellDoneFetch = Text("TSBJS_DSNDOT_5");

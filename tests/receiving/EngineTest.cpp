@@ -287,8 +287,7 @@ TEST_P(ReceiveEngine, BadCellRollsTheReportBackWithTheCellsErrorText) {
     std::vector<std::string> log = Receive(units, {"ZCFZ"});
     std::string row = std::to_string(c.bad.Row);
     std::string col = std::to_string(c.bad.Col);
-    EXPECT_EQ(log[2], Failed("0101", "ZCFZ",
-                             TSBJS::FormatCellError(Lang.Text("TSBJS_IOC_1"), row, col, c.bad.Text, "", "", "")))
+    EXPECT_EQ(log[2], Failed("0101", "ZCFZ", "Bad cell at row " + row + ", column " + col + ": " + c.bad.Text))
         << c.bad.Number;
     EXPECT_EQ(Cells("0101", "ZCFZ"), before) << c.bad.Number;
     EXPECT_EQ(Receipts("0101", "ZCFZ"), 1) << c.bad.Number;
@@ -298,7 +297,13 @@ TEST_P(ReceiveEngine, BadCellRollsTheReportBackWithTheCellsErrorText) {
   p.Reports[0].ExtraLines.push_back("HZD_ZB=4a;LZD_ZB=2;DYZD_SJ=t;DYZD_DATA=1;H_BZBM=;L_BZBM=;");
   std::vector<TDW> units{Package(p)};
   EXPECT_EQ(Receive(units, {"ZCFZ"})[2],
-            Failed("0101", "ZCFZ", TSBJS::FormatCellError(Lang.Text("TSBJS_IOC_1"), "4a", "2", "t", "", "", "")));
+            Failed("0101", "ZCFZ", "Bad cell at row 4a, column 2: t"));
+  // A filled text longer than 255 characters is cut there.
+  const std::string longText(300, 'x');
+  TPackage cut = OneReport("0101", 3, "ZCFZ", {{0, 2, longText, "", "", ""}});
+  std::vector<TDW> cutUnits{Package(cut)};
+  const std::string line = Receive(cutUnits, {"ZCFZ"})[2];
+  EXPECT_EQ(line.size(), std::string("0101     ZCFZ").size() + 14 + 255);
 }
 
 TEST_P(ReceiveEngine, ReceiptsOfDifferentSecondsStayAndOfOneSecondAreReplaced) {

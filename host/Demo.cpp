@@ -1,0 +1,212 @@
+#include "host/Demo.h"
+
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "host/Database.h"
+#include "host/HostLanguage.h"
+#include "host/Init.h"
+#include "host/PackageWriter.h"
+#include "platform/HostParam.h"
+#include "platform/vcl/AnswerFile.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ScriptedDesktop.h"
+#include "platform/vcl/StdCtrls.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TCommand = std::int32_t (*)(THostParam*);
+
+constexpr const char* kYear = "2026";
+constexpr const char* kPeriod = "03";
+
+TPackageCell Num(int row, int col, const std::string& number) { return {row, col, "", number, "", ""}; }
+TPackageCell Txt(int row, int col, const std::string& text) { return {row, col, text, "", "", ""}; }
+
+// Four units' packages of the demo group's month: versions 1, 2 and 3, own
+// unit codes that the head office maps (SH001, BJ001), anonymous sections,
+// GBK-encoded names, a text in a numeric cell (a finding of the data check)
+// and a cell error.
+std::vector<std::string> WriteDemoPackages(const fs::path& folder) {
+  std::vector<std::string> infs;
+  const std::string date = std::string(kYear) + kPeriod + "31";
+
+  TPackage shanghai;
+  shanghai.Version = 1;
+  shanghai.UnitCode = "SH001";
+  shanghai.UnitName = "上海公司";
+  shanghai.ReportDate = date;
+  shanghai.DataFileName = "SH001.DAT";
+  shanghai.Reports = {
+      {"ZCFZ", "资产负债表", false,
+       {Txt(4, 1, "货币资金"), Num(4, 2, "1250000"), Num(4, 3, "1180000"), Txt(5, 1, "应收账款"),
+        Num(5, 2, "830000.5"), Txt(6, 1, "存货"), Txt(6, 2, "暂无"), Num(7, 2, "0"), Num(8, 2, "2080000.5")},
+       {}},
+      {"LR", "利润表", false, {Txt(3, 1, "营业收入"), Num(3, 2, "5600000"), Num(3, 3, "5100000"), Num(4, 2, "-320000")}, {}},
+      {"XJLL", "现金流量表", false,
+       {Num(3, 2, "910000"), {5, 2, "", "120000", "XJ01", ""}, {6, 2, "", "80000", "XJ02", ""}},
+       {}},
+  };
+  infs.push_back(WritePackage(folder.string(), "SH001.inf", shanghai));
+
+  TPackage hangzhou;
+  hangzhou.Version = 3;
+  hangzhou.UnitCode = "0102";
+  hangzhou.UnitName = "杭州公司";
+  hangzhou.ReportDate = date;
+  hangzhou.DataFileName = "hz0102.txt";
+  hangzhou.Reports = {
+      {"ZCFZ", "资产负债表", true, {Txt(4, 1, "货币资金"), Num(4, 2, "460000"), Num(5, 2, "215000")}, {}},
+      // Row "4a" is no coordinate: the report is refused with the cell's error.
+      {"LR", "利润表", true, {Num(3, 2, "1900000")}, {"4a\t2\t\t-70000\t\t"}},
+  };
+  infs.push_back(WritePackage(folder.string(), "0102.inf", hangzhou));
+
+  TPackage beijing;
+  beijing.Version = 2;
+  beijing.UnitCode = "BJ001";
+  beijing.UnitName = "北京公司";
+  beijing.ReportDate = date;
+  beijing.DataFileName = "bj001.dat";
+  beijing.Reports = {
+      // The expenses report comes first; the user may not receive it, yet it
+      // keeps its place in the order of the anonymous sections.
+      {"FYMX", "费用明细表", true, {Num(3, 2, "1")}, {}},
+      {"ZCFZ", "资产负债表", true, {Num(4, 2, "3300000"), Num(8, 2, "3300000")}, {}},
+      {"LR", "利润表", true, {Num(3, 2, "7200000"), Num(4, 2, "650000")}, {}},
+  };
+  infs.push_back(WritePackage(folder.string(), "BJ001.inf", beijing));
+
+  TPackage tianjin;
+  tianjin.Version = 1;
+  tianjin.UnitCode = "0202";
+  tianjin.UnitName = "天津公司";
+  tianjin.ReportDate = date;
+  tianjin.DataFileName = "0202.dat";
+  tianjin.Reports = {{"ZCFZ", "资产负债表", false, {Num(4, 2, "540000"), Num(8, 2, "540000")}, {}}};
+  infs.push_back(WritePackage(folder.string(), "0202.inf", tianjin));
+  return infs;
+}
+
+// Data the units put on the head office's server (network push), with an
+// empty cell the query leaves out.
+void FillPushedData(TAppClient& client) {
+  const std::string period = std::string(kYear) + kPeriod;
+  const char* rows[][4] = {{"3", "2", "null", "2050000"}, {"4", "2", "null", "-95000"}, {"5", "2", "null", "0"}};
+  for (const auto& r : rows)
+    client.ExecSql(std::string("insert into SBDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ZB, LZD_ZB, DYZD_SJ, DYZD_DATA) "
+                               "values ('0102', 'LR', '") +
+                   period + "', " + r[0] + ", " + r[1] + ", " + r[2] + ", " + r[3] + ")");
+}
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Runs MVTL_SBJS with the answer file's script; the log window's lines are
+// taken before its close button is clicked.
+int Receive(TCommand command, TAppClient& client, const std::string& answers, std::vector<std::string>& log,
+            ScriptedDesktop& desktop) {
+  LoadAnswerFile(desktop, answers);
+  desktop.OnForm("wSBJSResult", [&log](TUser& user) {
+    for (const std::string& line : user.Form().Get<TMemo>("MemoJSQK")->Lines()) log.push_back(line);
+    user.Click("btnClose");
+  });
+  TDesktopScope scope(desktop);
+  THostParam param{};
+  param.HostApp = &PlatformApplication();
+  param.AppClient = &client;
+  return command(&param);
+}
+
+std::string Option(const std::vector<std::string>& args, const std::string& name, const std::string& fallback) {
+  for (std::size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == name) return args[i + 1];
+  return fallback;
+}
+
+}  // namespace
+
+int RunDemo(const std::vector<std::string>& args) {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path dir = fs::absolute(Option(args, "--dir", "mvtl-demo"));
+  const std::string libPath = Option(args, "--lib", (self.parent_path() / "libMosvantrel.so").string());
+  const std::string language = Option(args, "--language", "");
+  const std::string db = (dir / "demo.db").string();
+
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir / "packages");
+  if (RunInit({"--db", db, "--year", kYear, "--demo"}) != 0) return 1;
+  const std::vector<std::string> infs = WriteDemoPackages(dir / "packages");
+
+  std::string files = "files";
+  for (const std::string& inf : infs) files += " \"" + inf + "\"";
+  const std::string checkReport = (dir / "check-report.txt").string();
+  const std::string fileAnswers =
+      "# Receive every demo description, unit and report, with the data check on.\n"
+      "form wSBJS: click btnSelFile\n" +
+      files + "\nform wSBJS: tick cbAllDW; tick cbAllBB; tick cbCheck; click btnOK\nsave \"" + checkReport + "\"\n";
+  const std::string pushAnswers =
+      "# Receive what the units pushed to the head office's server.\n"
+      "form wSBJS: select rgrpJSFS 2; tick cbAllDW; tick cbAllBB; click btnOK\n";
+  const std::string closeLog = "form wSBJSResult: click btnClose\n";
+  WriteText(dir / "receive-files.answers", fileAnswers + closeLog);
+  WriteText(dir / "receive-push.answers", pushAnswers + closeLog);
+
+  void* lib = dlopen(libPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!lib) {
+    std::cerr << "mvtl: cannot load " << libPath << ": " << dlerror() << "\n";
+    return 1;
+  }
+  int rc = 0;
+  try {
+    auto command = reinterpret_cast<TCommand>(dlsym(lib, "MVTL_SBJS"));
+    TDatabaseOptions options;
+    options.SQLitePath = db;
+    options.Year = kYear;
+    options.Period = kPeriod;
+    options.User = "DEMO";
+    std::unique_ptr<TAppClient> client = MakeClient(options);
+    THostLanguage lang(MVTL_DATA_DIR "/lang", language);
+    client->MultLang = &lang.Lang();
+    client->MsgCaption = "Mosvantrel";
+    FillPushedData(*client);
+
+    struct TPass {
+      const char* Title;
+      std::string Answers;
+      std::string AnswerFile;
+    };
+    const TPass passes[] = {{"from submission files", fileAnswers, (dir / "receive-files.answers").string()},
+                            {"network push", pushAnswers, (dir / "receive-push.answers").string()}};
+    for (const TPass& pass : passes) {
+      ScriptedDesktop desktop;
+      std::vector<std::string> log;
+      std::int32_t result = Receive(command, *client, pass.Answers, log, desktop);
+      std::cout << "== MVTL_SBJS, " << pass.Title << ": result " << result << "\n";
+      for (const std::string& line : log) std::cout << line << "\n";
+      for (const std::string& failure : desktop.Failures()) {
+        std::cout << "script: " << failure << "\n";
+        rc = 3;
+      }
+      std::cout << "(the same: mvtl run MVTL_SBJS --db " << db << " --year " << kYear << " --period " << kPeriod
+                << " --user DEMO --answers " << pass.AnswerFile << ")\n\n";
+    }
+    if (fs::exists(checkReport))
+      std::cout << "check report: " << checkReport << "\n";
+    else
+      std::cout << "check report: none (no findings)\n";
+    std::cout << "demo database: " << db << "\npackages: " << (dir / "packages").string() << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << "mvtl: " << e.what() << "\n";
+    rc = 1;
+  }
+  dlclose(lib);
+  return rc;
+}
