@@ -148,6 +148,8 @@ TEST_P(ReceiveCommand, UnitListSelectionAmountUnitsAndOkRules) {
   std::string b = Write("0201", 1, "202603", {{"LR", "income", false, {}, {}}, {"LR2", "income", false, {}, {}}});
   Desktop.OnForm("wSBJS", [&](TUser& user) {
     TwSBJS& dialog = Dialog(user);
+    EXPECT_EQ(dialog.Caption(), Lang.Text("TSBJS_FA_9", "Receive submitted data", "2026", "03"));
+    EXPECT_EQ(dialog.rgrpJSFS->Items().Count(), 3);
     EXPECT_EQ(dialog.RptTz->Items().Count(), 4);  // none, then the three amount units
     EXPECT_EQ(dialog.RptTz->Items()[0], Lang.Text("MVTLMS_MVTLJ_1"));
     user.Select("RptTz", 2);

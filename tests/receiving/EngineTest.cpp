@@ -380,7 +380,9 @@ TEST_P(ReceiveEngine, AFailureAtAnyStatementLeavesCellsAndReceiptsAsTheyWere) {
     try {
       log = Receive(units, {"ZCFZ"});
     } catch (const std::exception&) {
-      // A failed query raises; the run ends there, as it would at the frame.
+      // A failed query raises; the run ends there, as it would at the frame,
+      // and no transaction is left open behind it.
+      EXPECT_FALSE(Client().InTransaction()) << "statement " << n;
     }
     Client().ClearFaults();
     if (log.size() > 2 && log[2] == ok) {
