@@ -451,10 +451,6 @@ bool TChkImpData::CompactLines(const std::vector<TDWSJ>& cells, int start, int s
 
 namespace {
 
-// The code page files of the system are written in. The client offers no
-// choice of its own yet, so this is its default.
-TCodePage ReportCodePage() { return TCodePage::Utf8; }
-
 // The report as the file holds it: every line, the last included, ends with CR LF.
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string text;
@@ -491,7 +487,7 @@ void TChkImpData::ShowCheckMsg() {
   }
   if (fileName.empty()) return;
 
-  const std::string bytes = EncodeText(JoinLines(FFindings), ReportCodePage());
+  const std::string bytes = EncodeText(JoinLines(FFindings), FClient->OutputCodePage);
   std::FILE* file = std::fopen(fileName.c_str(), "wb");
   if (!file) {
     LibraryApplication().MessageBox(Lang("TCID_SCM_8", fileName), Lang("TCID_SCM_9"), MB_OK | MB_ICONSTOP);

@@ -16,7 +16,9 @@ bool Digits(const std::string& s, size_t n) {
 bool ParseDatabaseOptions(const std::vector<std::string>& args, TDatabaseOptions& options, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a != "--db" && a != "--pg" && a != "--year" && a != "--period" && a != "--system" && a != "--user") continue;
+    if (a != "--db" && a != "--pg" && a != "--year" && a != "--period" && a != "--system" && a != "--user" &&
+        a != "--codepage")
+      continue;
     if (i + 1 >= args.size()) {
       error = "missing value after " + a;
       return false;
@@ -27,6 +29,7 @@ bool ParseDatabaseOptions(const std::vector<std::string>& args, TDatabaseOptions
     else if (a == "--year") options.Year = v;
     else if (a == "--period") options.Period = v;
     else if (a == "--system") options.System = v;
+    else if (a == "--codepage") options.CodePage = v;
     else options.User = v;
   }
   if (!options.Year.empty() && !Digits(options.Year, 4)) {
@@ -39,6 +42,10 @@ bool ParseDatabaseOptions(const std::vector<std::string>& args, TDatabaseOptions
   }
   if (options.System != "HZ" && options.System != "BB") {
     error = "--system takes HZ or BB";
+    return false;
+  }
+  if (options.CodePage != "utf8" && options.CodePage != "gb18030") {
+    error = "--codepage takes utf8 or gb18030";
     return false;
   }
   if (!options.SQLitePath.empty() && !options.PgConnInfo.empty()) {
@@ -60,6 +67,7 @@ std::unique_ptr<TAppClient> MakeClient(const TDatabaseOptions& options) {
   client->WorkDate = client->WorkYear + client->WorkPeriod + "01";
   client->SystemKind = options.System;
   client->UserId = options.User;
+  client->OutputCodePage = options.CodePage == "gb18030" ? TCodePage::Gb18030 : TCodePage::Utf8;
   client->RefreshTableNames();
   return client;
 }

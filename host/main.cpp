@@ -37,7 +37,7 @@ int Usage() {
   std::cerr << "usage: mvtl commands [--lib PATH]\n"
                "       mvtl run NAME [--lib PATH] [--answers FILE] [--lang DIR] [--language ID]\n"
                "                [--db PATH | --pg CONNSTR] [--year YYYY] [--period MM] [--system HZ|BB]\n"
-               "                [--user NAME]\n"
+               "                [--user NAME] [--codepage utf8|gb18030]\n"
                "       mvtl init (--db PATH | --pg CONNSTR) --year YYYY [--current YYYY] [--demo]\n";
   return 2;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/DataPacket.h"
+#include "platform/vcl/Encoding.h"
 
 class TMultLang;
 class TClientDataSet;
@@ -150,6 +151,9 @@ class TAppClient : public TComponent, public IAppServer {
   // "{UNIT}" replaced by the unit code.
   std::string UnitDbFolder;
   std::string UnitDbConnTemplate;
+  // The code page of the text files the library writes (reports, logs,
+  // exports): UTF-8 by default, GB18030 for peers that need it.
+  TCodePage OutputCodePage = TCodePage::Utf8;
 
   // ---- test hooks ----
   // Statements by kind, counted since construction or ResetCounts. Library
