@@ -7,6 +7,7 @@
 const TApplication& TOpenDialog::App() const {
   for (TComponent* c = Owner(); c; c = c->Owner())
     if (auto* form = dynamic_cast<TForm*>(c)) return form->App();
+    else if (auto* app = dynamic_cast<TApplication*>(c)) return *app;
   return PlatformApplication();
 }
 

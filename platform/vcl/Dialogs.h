@@ -3,8 +3,8 @@
 //
 // Rules:
 // - Execute asks the desktop (owner: the handle of the owning form's
-//   application object, or of PlatformApplication() for a dialog without a
-//   form) and returns false when the person cancels. FileName goes in as the
+//   application object, or of the application object that owns the dialog,
+//   else PlatformApplication()) and returns false when the person cancels. FileName goes in as the
 //   proposed name; after OK it is the (first) chosen file and Files holds
 //   every chosen file in the order chosen.
 // - Open with ofFileMustExist (or ofPathMustExist for the folder): a missing
