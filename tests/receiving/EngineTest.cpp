@@ -32,6 +32,12 @@ struct TRunOptions {
   std::string AmountUnit;
   bool CheckData = false;
   std::function<void(const TSBJS&)> Inspect;
+
+  TRunOptions& WithMode(int mode) { Mode = mode; return *this; }
+  TRunOptions& ForCategory(const std::string& code) { Kind = 1; CategoryCode = code; return *this; }
+  TRunOptions& WithAmountUnit(const std::string& code) { AmountUnit = code; return *this; }
+  TRunOptions& Checked() { CheckData = true; return *this; }
+  TRunOptions& Then(std::function<void(const TSBJS&)> inspect) { Inspect = std::move(inspect); return *this; }
 };
 
 TPackageCell Cell(int row, int col, const std::string& text, const std::string& number) {
@@ -227,7 +233,7 @@ TEST_P(ReceiveEngine, AnonymousSectionsAreNamedInTheDescriptionsFullOrder) {
 
 TEST_P(ReceiveEngine, AmountUnitStoresUnderTheStoredCodeFromTheSubmittedSection) {
   std::vector<TDW> units{Package(OneReport("0201", 1, "LR", {Cell(3, 2, "", "5")}))};
-  std::vector<std::string> log = Receive(units, {"LR"}, {.AmountUnit = "2", .CheckData = true});
+  std::vector<std::string> log = Receive(units, {"LR"}, TRunOptions().WithAmountUnit("2").Checked());
   EXPECT_EQ(log[2], Ok("0201", "LR2", 2));  // only the report code counts for the width
   EXPECT_EQ(Cells("0201", "LR2"), std::vector<std::string>{Id("LR2", 3, 2) + "|null|5"});
   EXPECT_EQ(Receipts("0201", "LR2"), 1);
@@ -321,7 +327,7 @@ TEST_P(ReceiveEngine, ReceiptsOfDifferentSecondsStayAndOfOneSecondAreReplaced) {
 TEST_P(ReceiveEngine, CategoryDataGoesToTheCategoryWithoutReceipt) {
   std::vector<TDW> units{Package(OneReport("0101", 1, "ZCFZ", {Cell(4, 2, "", "8")}))};
   const long long receipts = Db().Count("HZDWBB");
-  std::vector<std::string> log = Receive(units, {"ZCFZ"}, {.Kind = 1, .CategoryCode = "02", .CheckData = true});
+  std::vector<std::string> log = Receive(units, {"ZCFZ"}, TRunOptions().ForCategory("02").Checked());
   EXPECT_EQ(log[0], Lang.Text("TSBJS_DSBJS_2"));
   EXPECT_EQ(log[2], Ok("02", "ZCFZ", 4));
   EXPECT_EQ(Cells("02", "ZCFZ", "HZHZSJ", "LBZD_BH"), std::vector<std::string>{Id("ZCFZ", 4, 2) + "|null|8"});
@@ -335,11 +341,11 @@ TEST_P(ReceiveEngine, CheckerIsMadeOnceWithTheFirstUnitsFolder) {
   std::ofstream(Dir / "first" / file) << "[BB-1]\nBBBH=ZCFZ\nDWBH=0109\nH=1\nCH=1\n";
   std::ofstream(Dir / "second" / file) << "[BB-1]\nBBBH=LR\nDWBH=0109\nH=1\nCH=1\n";
   std::string used;
-  Receive(units, {"ZCFZ"}, {.CheckData = true, .Inspect = [&](const TSBJS& e) {
+  Receive(units, {"ZCFZ"}, TRunOptions().Checked().Then([&](const TSBJS& e) {
                               ASSERT_NE(e.CheckerInUse(), nullptr);
                               ASSERT_EQ(e.CheckerInUse()->FormatChanges().size(), 1u);
                               used = e.CheckerInUse()->FormatChanges()[0].BBBH;
-                            }});
+                            }));
   EXPECT_EQ(used, "ZCFZ");
 }
 
@@ -431,10 +437,10 @@ TEST_P(ReceiveEngine, FetchReadsEachUnitsOwnDatabaseAndLogsAUnitThatCannotBeAtta
   Submit(*unitDb, "0201", "LR", 3, 2, TValue{}, 41.5);
   Submit(*unitDb, "0201", "LR", 4, 2, std::string("note"), TValue{}, std::string("F1"));
   std::vector<TDW> units{Listed("0102"), Listed("0201")};  // 0102 has no database of its own
-  std::vector<std::string> log = Receive(units, {"LR"}, {.Mode = 1, .CheckData = true, .Inspect = [](const TSBJS& e) {
+  std::vector<std::string> log = Receive(units, {"LR"}, TRunOptions().WithMode(1).Checked().Then([](const TSBJS& e) {
                                                         ASSERT_NE(e.CheckerInUse(), nullptr);
                                                         EXPECT_TRUE(e.CheckerInUse()->FormatChanges().empty());
-                                                      }});
+                                                      }));
   ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[2], Failed("0102", "LR", Lang.Text("TSBJS_DSND_1")));
   EXPECT_EQ(log[3], NetOk("0201", "LR", true));
@@ -457,7 +463,7 @@ TEST_P(ReceiveEngine, PushSkipsEmptyCellsInTheDatabaseAndStoresTheRest) {
   int col = 1;
   for (const Row& r : rows) Submit("0102", "LR", r.row, col++ > 4 ? 3 : 2, r.text, r.number);
   std::vector<TDW> units{Listed("0102")};
-  std::vector<std::string> log = Receive(units, {"LR"}, {.Mode = 2});
+  std::vector<std::string> log = Receive(units, {"LR"}, TRunOptions().WithMode(2));
   EXPECT_EQ(log[2], NetOk("0102", "LR", false));
   EXPECT_EQ(Cells("0102", "LR"), (std::vector<std::string>{Id("LR", 3, 3) + "|null|0.00001", Id("LR", 4, 3) + "|x|0",
                                                             Id("LR", 5, 3) + "|0|2"}));
@@ -469,24 +475,24 @@ TEST_P(ReceiveEngine, PushStatusTextsOfEveryStep) {
   Submit("0201", "LR", 3, 2, TValue{}, 5.0);
   auto key = [&](int n) { return Lang.Text("TSBJS_DSNUOT_" + std::to_string(n)); };
   std::vector<TDW> units{Listed("0102")};
-  std::vector<std::string> log = Receive(units, {"LR", "LR2", "NOPE", "XJLL", "ZCFZ"}, {.Mode = 2});
+  std::vector<std::string> log = Receive(units, {"LR", "LR2", "NOPE", "XJLL", "ZCFZ"}, TRunOptions().WithMode(2));
   EXPECT_EQ(log[2], NetOk("0102", "LR", false));
   EXPECT_EQ(log[3], Failed("0102", "LR2", key(2)));   // 0102 does not submit LR2
   EXPECT_EQ(log[4], Failed("0102", "NOPE", key(1)));  // no such report
   EXPECT_EQ(log[6], Failed("0102", "ZCFZ", key(6)));  // a number without a written form
   // With an amount unit the stored report must exist too.
   std::vector<TDW> beijing{Listed("0201")};
-  EXPECT_EQ(Receive(beijing, {"LR"}, {.Mode = 2, .AmountUnit = "3"})[2], Failed("0201", "LR", key(1)));
-  EXPECT_EQ(Receive(beijing, {"LR"}, {.Mode = 2, .AmountUnit = "2"})[2], NetOk("0201", "LR", false));
+  EXPECT_EQ(Receive(beijing, {"LR"}, TRunOptions().WithMode(2).WithAmountUnit("3"))[2], Failed("0201", "LR", key(1)));
+  EXPECT_EQ(Receive(beijing, {"LR"}, TRunOptions().WithMode(2).WithAmountUnit("2"))[2], NetOk("0201", "LR", false));
   EXPECT_EQ(Cells("0201", "LR2"), std::vector<std::string>{Id("LR2", 3, 2) + "|null|5"});
   // Nothing submitted for the period; then a failed commit; then no table to read.
   std::vector<TDW> units0201{Listed("0201")};
-  EXPECT_EQ(Receive(units0201, {"ZCFZ"}, {.Mode = 2})[2], Failed("0201", "ZCFZ", key(4)));
+  EXPECT_EQ(Receive(units0201, {"ZCFZ"}, TRunOptions().WithMode(2))[2], Failed("0201", "ZCFZ", key(4)));
   Client().FailNextCommit();
-  EXPECT_EQ(Receive(units0201, {"LR"}, {.Mode = 2})[2], Failed("0201", "LR", key(7)));
+  EXPECT_EQ(Receive(units0201, {"LR"}, TRunOptions().WithMode(2))[2], Failed("0201", "LR", key(7)));
   Client().ClearFaults();
   Db().Exec("drop table SBDWSJ");
-  EXPECT_EQ(Receive(units0201, {"LR"}, {.Mode = 2})[2], Failed("0201", "LR", key(3)));
+  EXPECT_EQ(Receive(units0201, {"LR"}, TRunOptions().WithMode(2))[2], Failed("0201", "LR", key(3)));
 }
 
 MVTL_DB_TEST(ReceiveEngine);
