@@ -13,6 +13,8 @@
 #include "host/Init.h"
 #include "host/PackageWriter.h"
 #include "platform/HostParam.h"
+#include "platform/client/DbBackend.h"
+#include "platform/client/Schema.h"
 #include "platform/vcl/AnswerFile.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ScriptedDesktop.h"
@@ -106,6 +108,19 @@ void FillPushedData(TAppClient& client) {
                    period + "', " + r[0] + ", " + r[1] + ", " + r[2] + ", " + r[3] + ")");
 }
 
+// The Beijing company's own database, which network fetch attaches.
+void WriteUnitDatabase(const fs::path& folder) {
+  fs::create_directories(folder);
+  auto db = mvtl::client::OpenSQLiteBackend((folder / "0201.db").string());
+  for (const std::string& sql : mvtl::client::CreateTableStatements(*mvtl::client::FindTable("SBDWSJ"), "", db->Kind()))
+    db->Script(sql);
+  const std::string period = std::string(kYear) + kPeriod;
+  const double cells[][3] = {{4, 2, 3410000}, {8, 2, 3410000}, {5, 2, 0.0000001}};
+  for (const auto& c : cells)
+    db->Exec("insert into SBDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ZB, LZD_ZB, DYZD_DATA) values ('0201', 'ZCFZ', ?, ?, ?, ?)",
+             {period, static_cast<std::int64_t>(c[0]), static_cast<std::int64_t>(c[1]), c[2]});
+}
+
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Runs MVTL_SBJS with the answer file's script; the log window's lines are
@@ -155,6 +170,9 @@ int RunDemo(const std::vector<std::string>& args) {
   const std::string pushAnswers =
       "# Receive what the units pushed to the head office's server.\n"
       "form wSBJS: select rgrpJSFS 2; tick cbAllDW; tick cbAllBB; click btnOK\n";
+  const std::string fetchAnswers =
+      "# Fetch what the units hold in their own databases.\n"
+      "form wSBJS: select rgrpJSFS 1; tick cbAllDW; tick cbAllBB; click btnOK\n";
   const std::string closeLog = "form wSBJSResult: click btnClose\n";
   WriteText(dir / "receive-files.answers", fileAnswers + closeLog);
   WriteText(dir / "receive-push.answers", pushAnswers + closeLog);
@@ -177,6 +195,8 @@ int RunDemo(const std::vector<std::string>& args) {
     client->MultLang = &lang.Lang();
     client->MsgCaption = "Mosvantrel";
     FillPushedData(*client);
+    WriteUnitDatabase(dir / "units");
+    client->UnitDbFolder = (dir / "units").string();
 
     struct TPass {
       const char* Title;
@@ -184,7 +204,8 @@ int RunDemo(const std::vector<std::string>& args) {
       std::string AnswerFile;
     };
     const TPass passes[] = {{"from submission files", fileAnswers, (dir / "receive-files.answers").string()},
-                            {"network push", pushAnswers, (dir / "receive-push.answers").string()}};
+                            {"network push", pushAnswers, (dir / "receive-push.answers").string()},
+                            {"network fetch", fetchAnswers, ""}};
     for (const TPass& pass : passes) {
       ScriptedDesktop desktop;
       std::vector<std::string> log;
@@ -195,8 +216,10 @@ int RunDemo(const std::vector<std::string>& args) {
         std::cout << "script: " << failure << "\n";
         rc = 3;
       }
-      std::cout << "(the same: mvtl run MVTL_SBJS --db " << db << " --year " << kYear << " --period " << kPeriod
-                << " --user DEMO --answers " << pass.AnswerFile << ")\n\n";
+      if (!pass.AnswerFile.empty())
+        std::cout << "(the same: mvtl run MVTL_SBJS --db " << db << " --year " << kYear << " --period " << kPeriod
+                  << " --user DEMO --answers " << pass.AnswerFile << ")\n";
+      std::cout << "\n";
     }
     if (fs::exists(checkReport))
       std::cout << "check report: " << checkReport << "\n";

@@ -2,7 +2,7 @@
 // writes a month of demo submission packages, receives them with MVTL_SBJS
 // through an answer file (every description, unit and report, data check on)
 // and prints the receive log and the path of the check report; then receives
-// the units' pushed data the same way.
+// the units' pushed data and fetches from a unit's own database the same way.
 //   mvtl demo [--dir DIR] [--lib PATH] [--language ID]
 #pragma once
 
