@@ -1,0 +1,472 @@
+#include "exchange/Dictexpandimp.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entry/CommandFrame.h"
+#include "exchange/Dictdm.h"
+#include "exchange/Exchangefile.h"
+#include "platform/client/AppClient.h"
+#include "platform/lintavo/ProgressDlg.h"
+#include "platform/lintavo/TextFuncs.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/DBClient.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Encoding.h"
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/SysUtils.h"
+
+namespace {
+
+using TDataSetMember = TwwClientDataSet* TDictDM::*;
+
+// ---------------------------------------------------------------- exports
+
+std::int32_t RunExport(TCommandFrame& frame, const std::string& kindKey, TDataSetMember dataset,
+                       bool departmentReports = false) {
+  TAppClient& client = frame.Client();
+  auto& dm = frame.Create<TDictDM>(nullptr);  // no owner
+  const std::string kind = frame.Text(kindKey);
+  if (departmentReports) client.SetsmartLCBBZDParam(ExchangeReportDate(client), 801);
+  const int result = ExportDatasetToTextFile(kind, *dm.ExpDlg, client, *(dm.*dataset));
+  frame.Destroy(&dm);
+  return result;
+}
+
+// ---------------------------------------------------------------- imports
+
+// The fields of one line, taken from the front one after the other, trimmed.
+class TLineFields {
+ public:
+  explicit TLineFields(std::string line) : FRest(std::move(line)) {}
+  std::string Next() { return Trim(asGetToken(FRest, '\t')); }
+
+ private:
+  std::string FRest;
+};
+
+// The field at a position the import sets; a dataset with fewer fields is a
+// failure of the import, not a crash.
+TField& FieldAt(TDataSet& data, int index) {
+  if (index >= data.FieldCount())
+    throw Exception(data.Name() + " has no field " + std::to_string(index + 1));
+  return *data.Fields(index);
+}
+
+void SetFields(TDataSet& data, const std::vector<std::string>& values) {
+  for (std::size_t i = 0; i < values.size(); ++i) FieldAt(data, static_cast<int>(i)).SetAsString(values[i]);
+}
+
+// Positions on the row of `key` for a change, or appends a new one.
+bool EditOrAppend(TDataSet& data, const std::string& fields, const std::vector<TValue>& key) {
+  if (data.Locate(fields, key)) {
+    data.Edit();
+    return true;
+  }
+  data.Append();
+  return false;
+}
+
+struct TImportTexts {
+  std::string FileNameKey;
+  bool AddTxt = false;  // the file name is the key's text followed by ".txt"
+  std::string TitleKey;
+  std::string ErrorKey;
+  std::string SuccessKey;
+};
+
+// One import: its texts, its preparation and the handling of one line. The
+// frame around it is RunImport.
+class TDictImport {
+ public:
+  TDictImport(TCommandFrame& frame, TImportTexts texts, bool openRptPrepare = false)
+      : Frame(frame), Client(frame.Client()), Texts(std::move(texts)), CallsOpenRptPrepare(openRptPrepare) {}
+  virtual ~TDictImport() = default;
+  TDictImport(const TDictImport&) = delete;
+  TDictImport& operator=(const TDictImport&) = delete;
+
+  // Opens the target; false when the import is refused (its box was shown).
+  virtual bool Prepare(TDictDM& dm) = 0;
+  // Lines with fewer characters are dropped.
+  virtual int MinLength(TDictDM& dm) = 0;
+  // True when the line changed or appended rows; false when it was dropped.
+  virtual bool Line(TDictDM& dm, const std::string& line) = 0;
+  // The datasets whose changes go to the server, in this order.
+  virtual std::vector<TClientDataSet*> Targets(TDictDM& dm) = 0;
+
+  // Lets the controls of the datasets quieted in Prepare hear again.
+  void ReleaseControls() { FQuiet.clear(); }
+
+  TCommandFrame& Frame;
+  TAppClient& Client;
+  const TImportTexts Texts;
+  const bool CallsOpenRptPrepare;
+
+ protected:
+  void Quiet(TDataSet& data) { FQuiet.push_back(std::make_unique<TControlsQuiet>(data)); }
+  void OpenWithClient(TClientDataSet& data) {
+    data.SetRemoteServer(&Client);
+    if (!data.Active()) data.Open();
+  }
+  void Refuse(const std::string& key) { Frame.Box(Frame.Text(key), MB_OK | MB_ICONINFORMATION); }
+
+ private:
+  std::vector<std::unique_ptr<TControlsQuiet>> FQuiet;
+};
+
+// Sends every target's changes inside one transaction and commits only when
+// the server took every change, so a refused row stores nothing of the file.
+// Returns the number of refused changes; raises when the commit fails.
+int ApplyAsOneUnit(TAppClient& client, const std::vector<TClientDataSet*>& targets) {
+  TClientTransaction transaction(client);
+  for (TClientDataSet* target : targets) {
+    const int refused = target->ApplyUpdates(-1);
+    if (refused > 0) return refused;  // the guard rolls back
+  }
+  if (!transaction.Commit()) throw Exception("the import could not be committed");
+  return 0;
+}
+
+std::int32_t RunImport(TDictImport& import) {
+  TCommandFrame& frame = import.Frame;
+  TAppClient& client = import.Client;
+  std::int32_t result = kExchangeFailed;
+  auto dm = std::make_unique<TDictDM>(nullptr);  // no owner
+  auto progress = std::make_unique<TProgressDlg>(nullptr);
+  auto lines = std::make_unique<TStringList>();
+  try {
+    TOpenDialog& dialog = *dm->ImpDlg;
+    dialog.SetFileName(frame.Text(import.Texts.FileNameKey) + (import.Texts.AddTxt ? ".txt" : ""));
+    dialog.SetTitle(frame.Text(import.Texts.TitleKey));
+    if (dialog.Execute() && !dialog.FileName().empty() &&
+        ReadTextFileToStrings(client, dialog.FileName(), *lines) && import.Prepare(*dm)) {
+      progress->FSetMax(lines->Count());
+      progress->FSetStep(1);
+      progress->FSetTimeEstimate(-1.01f);
+      progress->Show();
+      const std::size_t minLength = static_cast<std::size_t>(import.MinLength(*dm));
+      for (const std::string& line : *lines) {
+        if (CharCount(line) < minLength) continue;
+        if (import.Line(*dm, line)) progress->StepIt();
+      }
+      const int refused = ApplyAsOneUnit(client, import.Targets(*dm));
+      import.ReleaseControls();
+      if (refused > 0) {
+        progress.reset();
+        frame.Box(frame.Text("MVTLMS_DEXI_1", std::to_string(refused)), MB_OK | MB_ICONWARNING);
+      } else {
+        result = kExchangeDone;
+      }
+    }
+  } catch (...) {
+    import.ReleaseControls();
+    dm.reset();
+    lines.reset();
+    progress.reset();
+    frame.Box(frame.Text(import.Texts.ErrorKey), MB_OK | MB_ICONSTOP);
+    result = kExchangeFailed;
+  }
+  if (import.CallsOpenRptPrepare) client.SetOpenRptPrepare(8, 1);
+  import.ReleaseControls();
+  dm.reset();
+  lines.reset();
+  progress.reset();
+  if (result == kExchangeDone) frame.Box(frame.Text(import.Texts.SuccessKey), MB_OK | MB_ICONINFORMATION);
+  return result;
+}
+
+// ---- dictionaries: merged by code ----
+
+class TUnitImport : public TDictImport {
+ public:
+  explicit TUnitImport(TCommandFrame& frame)
+      : TDictImport(frame, {"Public_43", true, "Public_44", "Public_45", "MVTLMS_DLBGI_5"}) {}
+  bool Prepare(TDictDM& dm) override {
+    OpenWithClient(*dm.LCDWZD);
+    return true;
+  }
+  int MinLength(TDictDM& dm) override { return dm.LCDWZD->FieldCount(); }
+  bool Line(TDictDM& dm, const std::string& text) override {
+    TLineFields f(text);
+    f.Next();  // the file's id is never taken
+    const std::string code = f.Next(), third = f.Next(), fourth = f.Next();
+    if (code.empty() || third.empty() || fourth.empty()) return false;
+    TDataSet& data = *dm.LCDWZD;
+    std::string id;
+    if (data.Locate("DWZD_BH", {TValue(code)})) {
+      id = FieldAt(data, 0).AsString();
+      data.Edit();
+    } else {
+      id = Client.GetOrde("DWZD");
+      data.Append();
+    }
+    const std::string fifth = f.Next(), sixth = f.Next();
+    SetFields(data, {id, code, third, fourth, fifth, sixth});
+    for (int i = 6; i < data.FieldCount(); ++i) data.Fields(i)->SetAsString(f.Next());
+    data.Post();
+    return true;
+  }
+  std::vector<TClientDataSet*> Targets(TDictDM& dm) override { return {dm.LCDWZD}; }
+};
+
+class TCategoryImport : public TDictImport {
+ public:
+  explicit TCategoryImport(TCommandFrame& frame)
+      : TDictImport(frame, {"MVTLMS_DLBZI_1", false, "MVTLMS_DLBZI_2", "MVTLMS_DLBZI_3", "MVTLMS_DLBZI_4"}) {}
+  bool Prepare(TDictDM& dm) override {
+    OpenWithClient(*dm.LCLBZD);
+    return true;
+  }
+  int MinLength(TDictDM& dm) override { return dm.LCLBZD->FieldCount(); }
+  bool Line(TDictDM& dm, const std::string& text) override {
+    TLineFields f(text);
+    f.Next();
+    const std::string code = f.Next(), third = f.Next(), fourth = f.Next(), fifth = f.Next();
+    if (code.empty() || third.empty() || fourth.empty() || fifth.empty()) return false;
+    TDataSet& data = *dm.LCLBZD;
+    std::string id;
+    if (data.Locate("LBZD_BH", {TValue(code)})) {
+      id = FieldAt(data, 0).AsString();
+      data.Edit();
+    } else {
+      id = Client.GetOrde("LBZD");
+      data.Append();
+    }
+    SetFields(data, {id, code, third, fourth, fifth});
+    data.Post();
+    return true;
+  }
+  std::vector<TClientDataSet*> Targets(TDictDM& dm) override { return {dm.LCLBZD}; }
+};
+
+class TDepartmentImport : public TDictImport {
+ public:
+  explicit TDepartmentImport(TCommandFrame& frame)
+      : TDictImport(frame, {"Public_46", true, "Public_47", "Public_48", "MVTLMS_DLBGI_5"}) {}
+  bool Prepare(TDictDM& dm) override {
+    OpenWithClient(*dm.DeptZD);
+    return true;
+  }
+  int MinLength(TDictDM& dm) override { return dm.DeptZD->FieldCount(); }
+  bool Line(TDictDM& dm, const std::string& text) override {
+    TLineFields f(text);
+    const std::string code = f.Next(), second = f.Next();
+    if (code.empty() || second.empty()) return false;
+    TDataSet& data = *dm.DeptZD;
+    EditOrAppend(data, "BMZD_BH", {TValue(code)});
+    const std::string third = f.Next(), fourth = f.Next();
+    SetFields(data, {code, second, third, fourth});
+    data.Post();
+    return true;
+  }
+  std::vector<TClientDataSet*> Targets(TDictDM& dm) override { return {dm.DeptZD}; }
+};
+
+// ---- links: appended into an empty target only ----
+
+class TUnitReportImport : public TDictImport {
+ public:
+  explicit TUnitReportImport(TCommandFrame& frame)
+      : TDictImport(frame, {"MVTLMS_DDWSI_1", false, "MVTLMS_DDWSI_2", "MVTLMS_DDWSI_4", "MVTLMS_DDWSI_5"}, true),
+        FDate(ExchangeReportDate(Client)) {}
+  bool Prepare(TDictDM& dm) override {
+    for (TClientDataSet* data : {dm.ImpDWSB, dm.ExpDWSB, dm.SelBBORDE}) data->SetRemoteServer(&Client);
+    Quiet(*dm.SelBBORDE);
+    Quiet(*dm.ImpDWSB);
+    OpenWithClient(*dm.ImpDWSB);
+    Client.SetBbOrde(704, "", FDate, "");
+    OpenWithClient(*dm.SelBBORDE);
+    TClientDataSet& existing = *dm.ExpDWSB;
+    if (existing.Active()) existing.Close();
+    Client.SetsmartLCBBZDParam(FDate, 8);
+    existing.Open();
+    const bool refused = !existing.IsEmpty();
+    existing.Close();
+    if (refused) Refuse("MVTLMS_DDWSI_3");
+    return !refused;
+  }
+  int MinLength(TDictDM& dm) override { return dm.ImpDWSB->FieldCount(); }
+  bool Line(TDictDM& dm, const std::string& text) override {
+    TLineFields f(text);
+    const std::string unit = f.Next(), report = f.Next(), third = f.Next();
+    if (unit.empty() || report.empty() || third.empty()) return false;
+    // Every link is stored for the working report date, whatever the file's date.
+    TDataSet& reports = *dm.SelBBORDE;
+    if (!reports.Locate("BBZD_BH;BBZD_DATE", {TValue(report), TValue(FDate)})) return false;
+    TDataSet& target = *dm.ImpDWSB;
+    target.Append();
+    FieldAt(target, 0).SetAsString(unit);
+    FieldAt(target, 1).SetAsString(reports.FieldByName("BBZD_ORDE")->AsString());
+    target.Post();
+    return true;
+  }
+  std::vector<TClientDataSet*> Targets(TDictDM& dm) override { return {dm.ImpDWSB}; }
+
+ private:
+  const std::string FDate;
+};
+
+class TUnitCategoryImport : public TDictImport {
+ public:
+  explicit TUnitCategoryImport(TCommandFrame& frame)
+      : TDictImport(frame, {"MVTLMS_DDWLBI_1", false, "MVTLMS_DDWLBI_2", "MVTLMS_DDWLBI_4", "MVTLMS_DDWLBI_5"}) {}
+  bool Prepare(TDictDM& dm) override {
+    dm.LCDWLB->SetRemoteServer(&Client);
+    Quiet(*dm.LCDWLB);
+    OpenWithClient(*dm.LCDWLB);
+    if (dm.LCDWLB->IsEmpty()) return true;
+    Refuse("MVTLMS_DDWLBI_3");
+    return false;
+  }
+  int MinLength(TDictDM& dm) override { return dm.LCDWLB->FieldCount(); }
+  bool Line(TDictDM& dm, const std::string& text) override {
+    TLineFields f(text);
+    const std::string unit = f.Next(), category = f.Next();
+    if (unit.empty() || category.empty()) return false;
+    TDataSet& target = *dm.LCDWLB;
+    target.Append();
+    SetFields(target, {unit, category});
+    target.Post();
+    return true;
+  }
+  std::vector<TClientDataSet*> Targets(TDictDM& dm) override { return {dm.LCDWLB}; }
+};
+
+class TDepartmentReportImport : public TDictImport {
+ public:
+  explicit TDepartmentReportImport(TCommandFrame& frame)
+      : TDictImport(frame, {"Public_54", false, "Public_55", "Public_57", "Public_58"}, true) {}
+  bool Prepare(TDictDM& dm) override {
+    for (TClientDataSet* data : {dm.ImpDeptRpt, dm.ExpDeptRpt, dm.SelBBORDE}) data->SetRemoteServer(&Client);
+    Quiet(*dm.SelBBORDE);
+    Quiet(*dm.ImpDeptRpt);
+    OpenWithClient(*dm.ImpDeptRpt);
+    OpenWithClient(*dm.SelBBORDE);
+    TClientDataSet& existing = *dm.ExpDeptRpt;
+    if (existing.Active()) existing.Close();
+    Client.SetsmartLCBBZDParam(ExchangeReportDate(Client), 801);
+    existing.Open();
+    const bool refused = !existing.IsEmpty();
+    existing.Close();
+    if (refused) Refuse("Public_56");
+    return !refused;
+  }
+  int MinLength(TDictDM& dm) override { return dm.ImpDeptRpt->FieldCount(); }
+  bool Line(TDictDM& dm, const std::string& text) override {
+    TLineFields f(text);
+    const std::string department = f.Next(), report = f.Next(), date = f.Next();
+    if (department.empty() || report.empty() || date.empty()) return false;
+    // A link keeps its own date, so the catalogue is asked for that date.
+    if (!dm.SelBBORDE->Locate("BBZD_BH;BBZD_DATE", {TValue(report), TValue(date)})) return false;
+    TDataSet& target = *dm.ImpDeptRpt;
+    target.Append();
+    SetFields(target, {department, report, date});
+    target.Post();
+    return true;
+  }
+  std::vector<TClientDataSet*> Targets(TDictDM& dm) override { return {dm.ImpDeptRpt}; }
+};
+
+// ---- DG and FX definitions: one master and one detail row per line ----
+
+class TDGImport : public TDictImport {
+ public:
+  explicit TDGImport(TCommandFrame& frame)
+      : TDictImport(frame, {"Public_18", true, "Public_19", "Public_20", "Public_21"}) {}
+  bool Prepare(TDictDM& dm) override {
+    OpenWithClient(*dm.HZDGSM);
+    OpenWithClient(*dm.HZDGSZ);
+    return true;
+  }
+  int MinLength(TDictDM&) override { return 18; }
+  bool Line(TDictDM& dm, const std::string& text) override {
+    TLineFields f(text);
+    std::vector<std::string> v(18);
+    for (int i = 0; i < 4; ++i) v[std::size_t(i)] = f.Next();
+    if (v[0].empty() || v[1].empty()) return false;
+    for (std::size_t i = 4; i < v.size(); ++i) v[i] = f.Next();
+    const std::string &code = v[0], &report = v[2], &sequence = v[10];
+
+    TDataSet& master = *dm.HZDGSM;
+    EditOrAppend(master, "DGSM_DGBH;BBZD_BH", {TValue(code), TValue(report)});
+    SetFields(master, std::vector<std::string>(v.begin(), v.begin() + 10));
+    master.Post();
+
+    TDataSet& detail = *dm.HZDGSZ;
+    EditOrAppend(detail, "BBZD_BH;DGSZ_DGBH;DGSZ_XSXH", {TValue(report), TValue(code), TValue(sequence)});
+    std::vector<std::string> row = {report, code};
+    row.insert(row.end(), v.begin() + 10, v.end());
+    SetFields(detail, row);
+    detail.Post();
+    return true;
+  }
+  std::vector<TClientDataSet*> Targets(TDictDM& dm) override { return {dm.HZDGSM, dm.HZDGSZ}; }
+};
+
+class TFXImport : public TDictImport {
+ public:
+  explicit TFXImport(TCommandFrame& frame)
+      : TDictImport(frame, {"Public_22", true, "Public_23", "Public_24", "Public_25"}) {}
+  bool Prepare(TDictDM& dm) override {
+    OpenWithClient(*dm.HZFXB);
+    OpenWithClient(*dm.HZFXDY);
+    return true;
+  }
+  int MinLength(TDictDM&) override { return 16; }
+  bool Line(TDictDM& dm, const std::string& text) override {
+    TLineFields f(text);
+    std::vector<std::string> v(16);
+    for (int i = 0; i < 3; ++i) v[std::size_t(i)] = f.Next();
+    if (v[0].empty() || v[2].empty()) return false;
+    for (std::size_t i = 3; i < v.size(); ++i) v[i] = f.Next();
+    // Coordinates are numbers in the strict grammar; anything else (the empty
+    // text too) ends the import.
+    const double row = StrToFloat(v[9]);
+    const double column = StrToFloat(v[10]);
+
+    TDataSet& master = *dm.HZFXB;
+    EditOrAppend(master, "FXB_BH;LBZD_BH", {TValue(v[0]), TValue(v[2])});
+    SetFields(master, std::vector<std::string>(v.begin(), v.begin() + 7));
+    master.Post();
+
+    TDataSet& detail = *dm.HZFXDY;
+    EditOrAppend(detail, "FXB_BH;BBZD_BH;FXDY_LZB;HZD_ZB;LZD_ZB",
+                 {TValue(v[0]), TValue(v[13]), TValue(v[7]), TValue(row), TValue(column)});
+    SetFields(detail, {v[0], v[7], v[8]});
+    FieldAt(detail, 3).SetAsFloat(row);
+    FieldAt(detail, 4).SetAsFloat(column);
+    for (int i = 5; i < 10; ++i) FieldAt(detail, i).SetAsString(v[std::size_t(i) + 6]);
+    detail.Post();
+    return true;
+  }
+  std::vector<TClientDataSet*> Targets(TDictDM& dm) override { return {dm.HZFXB, dm.HZFXDY}; }
+};
+
+template <class Import>
+std::int32_t Run(TCommandFrame& frame) {
+  Import import(frame);
+  return RunImport(import);
+}
+
+}  // namespace
+
+std::int32_t DictDWZDExp(TCommandFrame& frame) { return RunExport(frame, "Public_43", &TDictDM::LCDWZD); }
+std::int32_t DictLBZDExp(TCommandFrame& frame) { return RunExport(frame, "MVTLMS_DLBZE_1", &TDictDM::LCLBZD); }
+std::int32_t DictDeptZDExp(TCommandFrame& frame) { return RunExport(frame, "Public_46", &TDictDM::DeptZD); }
+std::int32_t DictDWSBExp(TCommandFrame& frame) { return RunExport(frame, "MVTLMS_DDWSE_1", &TDictDM::ExpDWSB); }
+std::int32_t DictDWLBExp(TCommandFrame& frame) { return RunExport(frame, "MVTLMS_DDWLE_1", &TDictDM::LCDWLB); }
+std::int32_t DictDeptConRptExp(TCommandFrame& frame) {
+  return RunExport(frame, "Public_58", &TDictDM::ExpDeptRpt, true);
+}
+std::int32_t DictDGExp(TCommandFrame& frame) { return RunExport(frame, "Public_18", &TDictDM::ExpDG); }
+std::int32_t DictFXExp(TCommandFrame& frame) { return RunExport(frame, "Public_22", &TDictDM::ExpFX); }
+
+std::int32_t DictDWZDImp(TCommandFrame& frame) { return Run<TUnitImport>(frame); }
+std::int32_t DictLBZDImp(TCommandFrame& frame) { return Run<TCategoryImport>(frame); }
+std::int32_t DictDeptZDImp(TCommandFrame& frame) { return Run<TDepartmentImport>(frame); }
+std::int32_t DictDWSBImp(TCommandFrame& frame) { return Run<TUnitReportImport>(frame); }
+std::int32_t DictDWLBImp(TCommandFrame& frame) { return Run<TUnitCategoryImport>(frame); }
+std::int32_t DictDeptConRptImp(TCommandFrame& frame) { return Run<TDepartmentReportImport>(frame); }
+std::int32_t DictDGImp(TCommandFrame& frame) { return Run<TDGImport>(frame); }
+std::int32_t DictFXImp(TCommandFrame& frame) { return Run<TFXImport>(frame); }
