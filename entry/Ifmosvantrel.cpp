@@ -8,6 +8,7 @@
 #include "entry/Exports.h"
 #include "entry/Formredirecthz.h"
 #include "entry/TCParam.h"
+#include "exchange/Dictexpandimp.h"
 #include "receiving/Sbjs.h"
 
 namespace {
@@ -50,22 +51,22 @@ MVTL_COMMAND(Dict_DeptZD) { return FrameOnly(param, kDone); }
 MVTL_COMMAND(Dict_LBZD) { return FrameOnly(param, kDone); }
 
 // ---- subsystem 5: exchange ----
-MVTL_COMMAND(Dict_DWZDExp) { return FrameOnly(param, kFailed); }
-MVTL_COMMAND(Dict_LBZDExp) { return FrameOnly(param, kFailed); }
-MVTL_COMMAND(Dict_DeptZDExp) { return FrameOnly(param, kFailed); }
-MVTL_COMMAND(Dict_DWSBExp) { return FrameOnly(param, kFailed); }
-MVTL_COMMAND(Dict_DWLBExp) { return FrameOnly(param, kFailed); }
-MVTL_COMMAND(Dict_DeptConRptExp) { return FrameOnly(param, kFailed); }
-MVTL_COMMAND(Dict_DGExp) { return FrameOnly(param, kFailed); }
-MVTL_COMMAND(Dict_FXExp) { return FrameOnly(param, kFailed); }
-MVTL_COMMAND(Dict_DWZDImp) { return FrameOnly(param, kFailed); }
-MVTL_COMMAND(Dict_LBZDImp) { return FrameOnly(param, kFailed); }
-MVTL_COMMAND(Dict_DeptZDImp) { return FrameOnly(param, kFailed); }
-MVTL_COMMAND(Dict_DWSBImp) { return FrameOnly(param, kFailed); }
-MVTL_COMMAND(Dict_DWLBImp) { return FrameOnly(param, kFailed); }
-MVTL_COMMAND(Dict_DeptConRptImp) { return FrameOnly(param, kFailed); }
-MVTL_COMMAND(Dict_DGImp) { return FrameOnly(param, kFailed); }
-MVTL_COMMAND(Dict_FXImp) { return FrameOnly(param, kFailed); }
+MVTL_COMMAND(Dict_DWZDExp) { return RunCommand(param, kFailed, DictDWZDExp); }
+MVTL_COMMAND(Dict_LBZDExp) { return RunCommand(param, kFailed, DictLBZDExp); }
+MVTL_COMMAND(Dict_DeptZDExp) { return RunCommand(param, kFailed, DictDeptZDExp); }
+MVTL_COMMAND(Dict_DWSBExp) { return RunCommand(param, kFailed, DictDWSBExp); }
+MVTL_COMMAND(Dict_DWLBExp) { return RunCommand(param, kFailed, DictDWLBExp); }
+MVTL_COMMAND(Dict_DeptConRptExp) { return RunCommand(param, kFailed, DictDeptConRptExp); }
+MVTL_COMMAND(Dict_DGExp) { return RunCommand(param, kFailed, DictDGExp); }
+MVTL_COMMAND(Dict_FXExp) { return RunCommand(param, kFailed, DictFXExp); }
+MVTL_COMMAND(Dict_DWZDImp) { return RunCommand(param, kFailed, DictDWZDImp); }
+MVTL_COMMAND(Dict_LBZDImp) { return RunCommand(param, kFailed, DictLBZDImp); }
+MVTL_COMMAND(Dict_DeptZDImp) { return RunCommand(param, kFailed, DictDeptZDImp); }
+MVTL_COMMAND(Dict_DWSBImp) { return RunCommand(param, kFailed, DictDWSBImp); }
+MVTL_COMMAND(Dict_DWLBImp) { return RunCommand(param, kFailed, DictDWLBImp); }
+MVTL_COMMAND(Dict_DeptConRptImp) { return RunCommand(param, kFailed, DictDeptConRptImp); }
+MVTL_COMMAND(Dict_DGImp) { return RunCommand(param, kFailed, DictDGImp); }
+MVTL_COMMAND(Dict_FXImp) { return RunCommand(param, kFailed, DictFXImp); }
 
 // ---- subsystem 6: formulas ----
 MVTL_COMMAND(MVTL_DIYEXPIMP) { return FrameOnly(param, kDone); }
