@@ -1,0 +1,79 @@
+// What the dictionary forms share: texts, boxes, code lists for SQL, the
+// code snapshot of a dictionary dataset, and the keys and type-ahead search
+// of the included-reports grid of the unit and department forms.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/vcl/System.h"
+
+class TAppClient;
+class TApplication;
+class TClientDataSet;
+class TDataSet;
+class TwwDBGrid;
+
+namespace dictionaries {
+
+// The text of a key of `project` with six empty parameters but those given;
+// empty when the client carries no language object.
+std::string Text(TAppClient& client, const std::string& key, const std::string& p1 = "",
+                 const std::string& p2 = "", const std::string& project = "Mosvantrel");
+// A filled format cut to its first 255 characters.
+std::string Cut255(const std::string& text);
+// A box through the library's application object, caption MsgCaption.
+int Box(TAppClient& client, const std::string& text, unsigned flags);
+
+// 'a','b' (each a quoted literal); "" for none.
+std::string QuotedList(const std::vector<std::string>& codes);
+// " in ('a','b')", or " in (NULL)" for no codes: true for no row in SQL.
+std::string OwnerCondition(const std::vector<std::string>& codes);
+
+// The codes of `field` of every record in dataset order, each followed by
+// ",". Controls of `data` (and `other`) are disabled while it walks, and the
+// current record is restored, also when the walk fails.
+std::string AllCodes(TDataSet& data, const std::string& field, TDataSet* other);
+// The codes of `before` (comma-terminated) that are not in `after`, whole
+// codes compared, in the order of `before`.
+std::vector<std::string> DeletedCodes(const std::string& before, const std::string& after);
+
+// Deletes the rows of `codes` (column `column`) from each table + suffix,
+// one ExecSql each, results not examined: a failed delete leaves that
+// table's rows and the next tables are still cleaned.
+void RunDeleteCascade(TAppClient& client, const std::vector<std::string>& tables, const std::string& column,
+                      const std::string& suffix, const std::vector<std::string>& codes);
+
+// The dataset still holds work not sent to the server.
+bool HasUnsavedWork(TClientDataSet& data);
+
+// DisableControls for a scope.
+class TControlsOff {
+ public:
+  explicit TControlsOff(TDataSet* data);
+  ~TControlsOff();
+  TControlsOff(const TControlsOff&) = delete;
+  TControlsOff& operator=(const TControlsOff&) = delete;
+
+ private:
+  TDataSet* FData;
+};
+
+// The time of day as a fraction of a day times 10,000,000 (8.64 ms a tick).
+double CurrentTimeTicks();
+
+// The type-ahead search of an included-reports grid over a dataset with the
+// report code in BBZD_BH.
+struct TTypeAhead {
+  std::string Text;
+  double LastKeyDown = 0;
+  double LastKeyUp = 0;
+};
+void ReportGridKeyDown(TwwDBGrid& grid, TTypeAhead& typeAhead, double now, Word& Key, TShiftState Shift);
+void ReportGridKeyUp(TwwDBGrid& grid, TTypeAhead& typeAhead, double now, Word& Key, TShiftState Shift);
+
+// Sets the display label and width of a field when the dataset has it.
+void SetColumn(TDataSet& data, const std::string& field, const std::string& label, int width);
+void HideColumn(TDataSet& data, const std::string& field);
+
+}  // namespace dictionaries

@@ -1,0 +1,527 @@
+#include "dictionaries/Formdwzd.h"
+
+#include "common/FormLayouts.h"
+#include "common/LibApp.h"
+#include "common/SqlText.h"
+#include "dictionaries/Formsbbb.h"
+#include "entry/CommandFrame.h"
+#include "platform/client/AppClient.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DBClient.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/ToolEdit.h"
+#include "platform/yelbrix/DbTreeView.h"
+#include "platform/yelbrix/DicHelp.h"
+
+using dictionaries::TControlsOff;
+
+namespace {
+
+const std::vector<std::string> kUnitCascade = {"HZDWLB", "HZDWBB", "HZDWSB", "HZDWSJ", "HZDWGS", "HZDWJY"};
+
+}  // namespace
+
+TwFmDWZD::TwFmDWZD(TComponent* Owner) : TForm(Owner, LibraryApplication()) {
+  Publish("FormShow", &TwFmDWZD::FormShow);
+  Publish("FormCloseQuery", &TwFmDWZD::FormCloseQuery);
+  Publish("FormDestroy", &TwFmDWZD::FormDestroy);
+  Publish("FormKeyDown", &TwFmDWZD::FormKeyDown);
+  Publish("PageCtrlChange", &TwFmDWZD::PageCtrlChange);
+  Publish("BtnAddClick", &TwFmDWZD::BtnAddClick);
+  Publish("BtnAddChildClick", &TwFmDWZD::BtnAddChildClick);
+  Publish("BtnDelClick", &TwFmDWZD::BtnDelClick);
+  Publish("BtnSaveClick", &TwFmDWZD::BtnSaveClick);
+  Publish("BtnExitClick", &TwFmDWZD::BtnExitClick);
+  Publish("BtnQueryClick", &TwFmDWZD::BtnQueryClick);
+  Publish("BtnNCClick", &TwFmDWZD::BtnNCClick);
+  Publish("EditKeyPress", &TwFmDWZD::EditKeyPress);
+  Publish("EditMcChange", &TwFmDWZD::EditMcChange);
+  Publish("EditJcChange", &TwFmDWZD::EditJcChange);
+  Publish("EditMcExit", &TwFmDWZD::EditMcExit);
+  Publish("BUCODEButtonClick", &TwFmDWZD::BUCODEButtonClick);
+  Publish("BUCODEChange", &TwFmDWZD::BUCODEChange);
+  Publish("DbtvChanging", &TwFmDWZD::DbtvChanging);
+  Publish("DbtvChange", &TwFmDWZD::DbtvChange);
+  Publish("DbtvwwSaveFielding", &TwFmDWZD::DbtvwwSaveFielding);
+  Publish("DbtvwwShowExBhAndMcField", &TwFmDWZD::DbtvwwShowExBhAndMcField);
+  Publish("DbtvwwShowExBhAndMcNULL", &TwFmDWZD::DbtvwwShowExBhAndMcNULL);
+  Publish("DbtvwwBeforeAddDbTableSibling", &TwFmDWZD::DbtvwwBeforeAddDbTableSibling);
+  Publish("DbtvwwBeforeAddDbTableChildren", &TwFmDWZD::DbtvwwBeforeAddDbTableChildren);
+  Publish("CDSDwzdBeforePost", &TwFmDWZD::CDSDwzdBeforePost);
+  Publish("CDSDwzdAfterDelete", &TwFmDWZD::CDSDwzdAfterDelete);
+  Publish("BBListKeyDown", &TwFmDWZD::BBListKeyDown);
+  Publish("BBListKeyUp", &TwFmDWZD::BBListKeyUp);
+  LoadLayout(LibraryFormLayout("Formdwzd"));
+  Dbtv = Get<TwwDbTreeView>("Dbtv");
+  CDSDwzd = Get<TClientDataSet>("CDSDwzd");
+  PageCtrl = Get<TPageControl>("PageCtrl");
+  TabSheetDWXX = Get<TTabSheet>("TabSheetDWXX");
+  TabSheetSBBB = Get<TTabSheet>("TabSheetSBBB");
+  EditBh = Get<TEdit>("EditBh");
+  EditMc = Get<TEdit>("EditMc");
+  EditJc = Get<TEdit>("EditJc");
+  BUCODE = Get<TComboEdit>("BUCODE");
+  DicHelp = Get<Tww_DicHelp>("DicHelp");
+  CDS = Get<TClientDataSet>("CDS");
+  BtnAdd = Get<TToolButton>("BtnAdd");
+  BtnAddChild = Get<TToolButton>("BtnAddChild");
+  BtnDel = Get<TToolButton>("BtnDel");
+  BtnSave = Get<TToolButton>("BtnSave");
+  BtnExit = Get<TToolButton>("BtnExit");
+  BtnQuery = Get<TToolButton>("BtnQuery");
+  BtnNC = Get<TToolButton>("BtnNC");
+  BBList = Get<TwwDBGrid>("BBList");
+  SBBB = Get<TwwClientDataSet>("SBBB");
+  DataSourceSBBB = Get<TwwDataSource>("DataSourceSBBB");
+}
+
+TwFmDWZD::~TwFmDWZD() {
+  DoDestroy();
+  // The tree must not call back into a half-destroyed form.
+  Dbtv->OnChanging = nullptr;
+  Dbtv->OnChange = nullptr;
+}
+
+std::string TwFmDWZD::Text(const std::string& key) const { return dictionaries::Text(*AppClient, key); }
+
+void TwFmDWZD::FormShow(TObject*) {
+  Dbtv->Title = AppClient->MsgCaption;
+  if (SBBB->Active()) SBBB->Close();
+  YearSuffix = ::YearSuffix(*AppClient);
+  RptDate = AppClient->WorkYear + AppClient->WorkPeriod;
+  CodeSnapshot = GetAllUnitCodes();
+  PageCtrl->SetActivePage(TabSheetDWXX);
+  EditBh->SetEnabled(false);
+  BtnQuery->SetVisible(false);
+  BtnNC->SetVisible(false);
+}
+
+void TwFmDWZD::FormCloseQuery(TObject*, bool& CanClose) {
+  CanClose = true;
+  if (ModalResult() == mrOk && CDSDwzd->Active() &&
+      (CDSDwzd->State() == TDataSetState::dsEdit || CDSDwzd->State() == TDataSetState::dsInsert))
+    CDSDwzd->UpdateRecord();
+}
+
+void TwFmDWZD::FormDestroy(TObject*) { Catalogue.reset(); }
+
+void TwFmDWZD::FormKeyDown(TObject*, Word& Key, TShiftState) {
+  if (Key != VK_ESCAPE) return;
+  Key = 0;
+  SetModalResult(mrCancel);
+}
+
+std::string TwFmDWZD::GetAllUnitCodes() { return dictionaries::AllCodes(*CDSDwzd, "DWZD_BH", SBBB); }
+
+void TwFmDWZD::SetIncludedParam(const std::string& unitCode) {
+  AppClient->SetsmartLCBBZDParam(RptDate + "," + unitCode, 5);
+}
+
+void TwFmDWZD::PageCtrlChange(TObject*) {
+  THourglass hourglass;
+  if (PageCtrl->ActivePage() == TabSheetSBBB) {
+    SBBB->Close();
+    SetIncludedParam(Dbtv->CurrentCode());
+    SBBB->Open();
+    BBList->UnselectAll();
+    EditBh->SetEnabled(false);
+    BtnQuery->SetVisible(true);
+    BtnNC->SetVisible(true);
+    if (!SBBB->Active()) SBBB->Open();
+  } else {
+    BtnQuery->SetVisible(false);
+    BtnNC->SetVisible(false);
+    if (SBBB->Active()) SBBB->Close();
+  }
+  const bool onPage = PageCtrl->ActivePage() == TabSheetSBBB;
+  BtnQuery->SetVisible(onPage);
+  BtnNC->SetVisible(onPage);
+}
+
+void TwFmDWZD::ReloadIncludedReports(bool hasNodes) {
+  TControlsOff off(SBBB);
+  THourglass hourglass;
+  if (PageCtrl->ActivePage() == TabSheetSBBB) {
+    SBBB->Close();
+    if (hasNodes) SetIncludedParam(Dbtv->CurrentCode());
+    else AppClient->SetsmartLCBBZDParam(",", 5);
+    SBBB->Open();
+  }
+  BBList->UnselectAll();
+  EditBh->SetEnabled(false);
+}
+
+void TwFmDWZD::OpenIncludedReports() {
+  try {
+    if (!SBBB->Active()) SBBB->Open();
+    dictionaries::SetColumn(*SBBB, "BBZD_BH", Text("TGSJS_FS_1"), 8);
+    dictionaries::SetColumn(*SBBB, "BBZD_MC", Text("TGSJS_FS_2"), 35);
+    for (const char* hidden : {"BBZD_DATE", "BBZD_ORDE", "DWZD_BH"}) dictionaries::HideColumn(*SBBB, hidden);
+  } catch (const std::exception&) {
+    // The grid shows what it has.
+  }
+}
+
+// ---- tree ----
+
+void TwFmDWZD::DbtvChanging(TObject*, TTreeNode*, bool&) {
+  Dbtv->EditedCode = EditBh->Text();
+  Dbtv->EditedName = EditMc->Text();
+}
+
+void TwFmDWZD::DbtvChange(TObject*, TTreeNode*) {
+  if (Dbtv->Failed) {
+    SetModalResult(mrCancel);
+    Close();
+  }
+  if (Loaded) ReloadIncludedReports(Dbtv->Items().GetFirstNode() != nullptr);
+}
+
+void TwFmDWZD::DbtvwwBeforeAddDbTableSibling(TObject*) {
+  if (BUCODE->CanFocus()) BUCODE->SetFocus();
+}
+
+void TwFmDWZD::DbtvwwBeforeAddDbTableChildren(TObject*) {
+  if (BUCODE->CanFocus()) BUCODE->SetFocus();
+}
+
+void TwFmDWZD::DbtvwwShowExBhAndMcField(TObject*) {
+  if (!CDSDwzd->Active() || CDSDwzd->IsEmpty()) return;
+  EditJc->SetText(CDSDwzd->FieldByName("DWZD_JC")->AsString());
+  BUCODE->SetText(CDSDwzd->FieldByName("DWZD_SAPCODE")->AsString());
+}
+
+void TwFmDWZD::DbtvwwShowExBhAndMcNULL(TObject*) {
+  EditJc->SetText("");
+  BUCODE->SetText("");
+}
+
+void TwFmDWZD::DbtvwwSaveFielding(TObject*) {
+  if (!CDSDwzd->Active()) CDSDwzd->Open();
+  switch (Dbtv->SaveMode) {
+    case 1:
+    case 2:
+      if (CDSDwzd->State() != TDataSetState::dsInsert) CDSDwzd->Insert();
+      CDSDwzd->FieldByName("DWZD_ORDE")->SetAsString(AppClient->GetOrde("DWZD"));
+      CDSDwzd->FieldByName("DWZD_BH")->SetAsString(Dbtv->EditedCode);
+      CDSDwzd->FieldByName("DWZD_MC")->SetAsString(Dbtv->EditedName);
+      CDSDwzd->FieldByName("DWZD_JC")->SetAsString(EditJc->Text());
+      CDSDwzd->FieldByName("DWZD_SAPCODE")->SetAsString(BUCODE->Text());
+      CDSDwzd->FieldByName("DWZD_JS")->SetAsString(std::to_string(Dbtv->NodeLevel));
+      CDSDwzd->FieldByName("DWZD_MX")->SetAsString("1");
+      break;
+    case 3:
+      if (CDSDwzd->State() != TDataSetState::dsEdit) CDSDwzd->Edit();
+      CDSDwzd->FieldByName("DWZD_MC")->SetAsString(Dbtv->EditedName);
+      CDSDwzd->FieldByName("DWZD_JC")->SetAsString(EditJc->Text());
+      CDSDwzd->FieldByName("DWZD_SAPCODE")->SetAsString(BUCODE->Text());
+      break;
+    default:
+      break;
+  }
+}
+
+void TwFmDWZD::CDSDwzdBeforePost(TDataSet*) {
+  if (!Dbtv->DataSetBeforePost()) Abort();
+}
+
+void TwFmDWZD::RunCascade(const std::vector<std::string>& codes) {
+  dictionaries::RunDeleteCascade(*AppClient, kUnitCascade, "DWZD_BH", YearSuffix, codes);
+}
+
+void TwFmDWZD::CDSDwzdAfterDelete(TDataSet*) {
+  const std::string current = GetAllUnitCodes();
+  const std::vector<std::string> deleted = dictionaries::DeletedCodes(CodeSnapshot, current);
+  CodeSnapshot = current;
+  if (deleted.empty()) return;
+  // While the tree deletes, the server has not accepted the deletion yet:
+  // the unit's data go only once it has.
+  if (FTreeDeleting) FPendingCascade.insert(FPendingCascade.end(), deleted.begin(), deleted.end());
+  else RunCascade(deleted);
+}
+
+void TwFmDWZD::FlushCascade() {
+  std::vector<std::string> codes;
+  codes.swap(FPendingCascade);
+  RunCascade(codes);
+}
+
+// ---- buttons and edits ----
+
+void TwFmDWZD::BtnAddClick(TObject*) {
+  PageCtrl->SetActivePage(TabSheetDWXX);
+  Dbtv->AddSibling(Dbtv->Items().GetFirstNode() ? Dbtv->Selected() : nullptr);
+  EditJc->SetText("");
+  BUCODE->SetText("");
+}
+
+void TwFmDWZD::BtnAddChildClick(TObject*) {
+  PageCtrl->SetActivePage(TabSheetDWXX);
+  if (!Dbtv->Items().GetFirstNode()) return;
+  Dbtv->AddChildren(Dbtv->Selected());
+  EditJc->SetText("");
+  BUCODE->SetText("");
+  if (Dbtv->Failed) {
+    SetModalResult(mrCancel);
+    Close();
+  }
+}
+
+void TwFmDWZD::BtnDelClick(TObject*) {
+  PageCtrl->SetActivePage(TabSheetDWXX);
+  if (!Dbtv->Items().GetFirstNode() || !Dbtv->Selected()) return;
+  int deleted = 0;
+  FPendingCascade.clear();
+  {
+    struct TDeleting {
+      bool& Flag;
+      ~TDeleting() { Flag = false; }
+    } deleting{FTreeDeleting};
+    FTreeDeleting = true;
+    deleted = Dbtv->DeleteNode(Dbtv->Selected());
+  }
+  if (deleted) {
+    FlushCascade();
+  } else {
+    // The tree put the records back: nothing of theirs may go.
+    FPendingCascade.clear();
+    CodeSnapshot = GetAllUnitCodes();
+  }
+  if (!Dbtv->Items().GetFirstNode()) {
+    EditJc->SetText("");
+    BUCODE->SetText("");
+  }
+  if (Dbtv->Failed) {
+    SetModalResult(mrCancel);
+    Close();
+  }
+}
+
+void TwFmDWZD::BtnSaveClick(TObject*) { Dbtv->SaveField(); }
+
+void TwFmDWZD::BtnExitClick(TObject*) {
+  SetModalResult(mrOk);
+  Close();
+}
+
+void TwFmDWZD::EditKeyPress(TObject* Sender, char& Key) {
+  if (Key != '\r') return;
+  const auto* edit = dynamic_cast<TComponent*>(Sender);
+  switch (edit ? edit->Tag() : -1) {
+    case 0:
+      EditMc->SetFocus();
+      break;
+    case 1:
+      EditJc->SetFocus();
+      break;
+    case 2:
+      BtnAddClick(Sender);
+      break;
+    default:
+      break;
+  }
+}
+
+void TwFmDWZD::EditMcChange(TObject*) {
+  if (EditMc->Modified()) Dbtv->EditDbExBh();
+}
+
+void TwFmDWZD::EditJcChange(TObject*) {
+  if (EditJc->Modified()) Dbtv->EditDbExBh();
+}
+
+void TwFmDWZD::BUCODEChange(TObject*) {
+  if (BUCODE->Modified()) Dbtv->EditDbExBh();
+}
+
+void TwFmDWZD::EditMcExit(TObject*) {
+  if (Trim(EditJc->Text()).empty()) EditJc->SetText(EditMc->Text());
+}
+
+void TwFmDWZD::BUCODEButtonClick(TObject*) {
+  const std::string maCode = AppClient->GetLsCfg("HZ_MACODE", "000");
+  AppClient->SetSql("select BUCODE, BUNAME from SAPBU where MACODE = " + QuoteLiteral(maCode));
+  CDS->SetProviderName("Query");
+  CDS->SetRemoteServer(AppClient);
+  try {
+    if (!CDS->Active()) CDS->Open();
+  } catch (const std::exception&) {
+    CDS->Close();  // the picker shows an empty list
+  }
+  struct TCloseCDS {
+    TClientDataSet* Data;
+    ~TCloseCDS() { Data->Close(); }
+  } closeAfter{CDS};
+  if (DicHelp->Execute() != 0) {
+    BUCODE->SetText(DicHelp->PickedCode());
+    Dbtv->EditDbExBh();
+  }
+}
+
+// ---- included reports ----
+
+void TwFmDWZD::BtnQueryClick(TObject*) {
+  if (!CDSDwzd->Active() || CDSDwzd->IsEmpty()) return;
+  if (dictionaries::HasUnsavedWork(*CDSDwzd)) {
+    dictionaries::Box(*AppClient, Text("TFDWZD_BSSC_1"), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  TClientDataSet* work = AppClient->WorkDataSet;
+  if (!Catalogue) {
+    Catalogue = std::make_unique<TReportCatalogue>();
+    AppClient->SetsmartLCBBZDParam(RptDate, 502);
+    try {
+      THourglass hourglass;
+      work->Open();
+      for (work->First(); !work->Eof(); work->Next()) {
+        Catalogue->Code.push_back(work->Fields(0)->AsString());
+        Catalogue->Id.push_back(work->Fields(1)->AsString());
+        Catalogue->Name.push_back(work->Fields(2)->AsString());
+        Catalogue->Nature.push_back(work->Fields(3)->AsString());
+        Catalogue->Amount.push_back(work->Fields(4)->AsString());
+      }
+      work->Close();
+    } catch (const std::exception&) {
+      work->Close();
+      Catalogue->Clear();
+      dictionaries::Box(*AppClient, Text("TFDWZD_BSSC_2"), MB_OK | MB_ICONSTOP);
+      return;
+    }
+  }
+  if (Catalogue->Count() == 0) {
+    dictionaries::Box(*AppClient, Text("TFDWZD_BSSC_3"), MB_OK | MB_ICONWARNING);
+    return;
+  }
+
+  auto dialog = std::make_unique<TFmSBBB>(nullptr);
+  dialog->AppClient = AppClient;
+  dialog->YearSuffix = YearSuffix;
+  std::vector<std::string> owners;
+  {
+    TControlsOff off(CDSDwzd), offGrid(SBBB);
+    for (TTreeNode* node = Dbtv->Items().GetFirstNode(); node; node = node->GetNext()) {
+      if (!Dbtv->IsMarked(node)) continue;
+      TListItem* row = dialog->lvDW->Items().Add();
+      row->SetCaption(Dbtv->GetTreeNodeBhFromTree(node));
+      row->SubItems().Add(Dbtv->GetTreeNodeMcFromTree(node));
+      owners.push_back(Dbtv->GetTreeNodeBhFromTree(node));
+    }
+  }
+  dialog->OwnerCond = dictionaries::OwnerCondition(owners);
+  try {
+    if (!owners.empty()) {  // no marked unit includes anything
+      AppClient->SetsmartLCBBZDParam(RptDate + "," + dialog->OwnerCond, 503);
+      TControlsOff off(work);
+      work->Open();
+      for (work->First(); !work->Eof(); work->Next()) {
+        TListItem* row = dialog->lvDest->Items().Add();
+        row->SetCaption(work->Fields(0)->AsString());
+        row->SubItems().Add(work->Fields(1)->AsString());
+        row->SubItems().Add(work->Fields(2)->AsString());
+        TListItem* full = dialog->lvDestAll->Items().Add();
+        full->SetCaption(work->Fields(0)->AsString());
+        for (int c = 1; c <= 4; ++c) full->SubItems().Add(work->Fields(c)->AsString());
+      }
+      work->Close();
+    }
+  } catch (const std::exception&) {
+    work->Close();
+  }
+  try {
+    for (size_t i = 0; i < Catalogue->Count(); ++i) {
+      if (dialog->lvDest->FindCaption(0, Catalogue->Code[i], false, true, false)) continue;
+      TListItem* row = dialog->lvSrc->Items().Add();
+      row->SetCaption(Catalogue->Code[i]);
+      row->SubItems().Add(Catalogue->Name[i]);
+      row->SubItems().Add(Catalogue->Id[i]);
+      TListItem* full = dialog->lvSrcAll->Items().Add();
+      full->SetCaption(Catalogue->Code[i]);
+      for (const std::string* column : {&Catalogue->Name[i], &Catalogue->Id[i], &Catalogue->Nature[i],
+                                        &Catalogue->Amount[i]})
+        full->SubItems().Add(*column);
+    }
+  } catch (const std::exception&) {
+    // The dialog shows what was filled.
+  }
+
+  bool good = false;
+  try {
+    TClientTransaction transaction(*AppClient);
+    dialog->Mode = 0;
+    good = dialog->ShowModal() != mrOk || transaction.Commit() != 0;
+  } catch (const std::exception&) {
+    good = false;  // the guard rolled back
+  }
+  dialog.reset();
+  if (!good) {
+    dictionaries::Box(*AppClient, Text("TFDWZD_BSSC_4"), MB_OK | MB_ICONSTOP);
+    return;
+  }
+  TControlsOff off(SBBB);
+  THourglass hourglass;
+  if (PageCtrl->ActivePage() == TabSheetSBBB) {
+    SBBB->Close();
+    SetIncludedParam(Dbtv->CurrentCode());
+    OpenIncludedReports();
+  }
+}
+
+void TwFmDWZD::BtnNCClick(TObject*) {
+  THourglass hourglass;
+  TControlsOff off(SBBB);
+  std::vector<std::string> ids;
+  if (SBBB->Active()) {
+    for (TBookmark mark : BBList->SelectedList()) {
+      if (!SBBB->BookmarkValid(mark)) continue;
+      SBBB->GotoBookmark(mark);
+      ids.push_back(SBBB->FieldByName("BBZD_ORDE")->AsString());
+      SBBB->FreeBookmark(mark);
+    }
+  }
+  BBList->UnselectAll();
+  const std::string unit =
+      CDSDwzd->Active() && !CDSDwzd->IsEmpty() ? CDSDwzd->FieldByName("DWZD_BH")->AsString() : std::string();
+  if (!ids.empty())
+    AppClient->ExecSql("delete from HZDWSB" + YearSuffix + " where DWZD_BH = " + QuoteLiteral(unit) +
+                       " and BBZD_ORDE in (" + dictionaries::QuotedList(ids) + ")");
+  if (PageCtrl->ActivePage() == TabSheetSBBB) {
+    SBBB->Close();
+    SetIncludedParam(unit);
+    SBBB->Open();
+  }
+}
+
+void TwFmDWZD::BBListKeyDown(TObject*, Word& Key, TShiftState Shift) {
+  dictionaries::ReportGridKeyDown(*BBList, TypeAhead, Ticks ? Ticks() : dictionaries::CurrentTimeTicks(), Key,
+                                  Shift);
+}
+
+void TwFmDWZD::BBListKeyUp(TObject*, Word& Key, TShiftState Shift) {
+  dictionaries::ReportGridKeyUp(*BBList, TypeAhead, Ticks ? Ticks() : dictionaries::CurrentTimeTicks(), Key,
+                                Shift);
+}
+
+// ---- command ----
+
+std::int32_t DictDWZD(TCommandFrame& frame) {
+  TAppClient& client = frame.Client();
+  auto& form = frame.Create<TwFmDWZD>(nullptr);  // no owner
+  form.AppClient = &client;
+  form.CDSDwzd->SetRemoteServer(&client);
+  form.SBBB->SetRemoteServer(&client);
+  form.Loaded = false;
+  form.Dbtv->SetFormat(client.GetLsCfg("ZW_ZRSTRU", "4"));
+  form.Dbtv->ShowCode = true;
+  form.Dbtv->CodeField = "DWZD_BH";
+  form.Dbtv->NameField = "DWZD_MC";
+  form.Dbtv->LeafField = "DWZD_MX";
+  form.Dbtv->LevelField = "DWZD_JS";
+  if (!form.CDSDwzd->Active()) form.CDSDwzd->Open();
+  form.Dbtv->InitDataSet();
+  form.Loaded = true;
+  form.ShowModal();
+  return 0;
+}

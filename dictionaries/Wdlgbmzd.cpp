@@ -1,0 +1,451 @@
+#include "dictionaries/Wdlgbmzd.h"
+
+#include "common/FormLayouts.h"
+#include "common/LibApp.h"
+#include "common/SqlText.h"
+#include "dictionaries/Formsbbb.h"
+#include "entry/CommandFrame.h"
+#include "lang/Multlang.h"
+#include "platform/client/AppClient.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DBClient.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/yelbrix/DbTreeView.h"
+
+using dictionaries::TControlsOff;
+
+namespace {
+
+const std::vector<std::string> kDeptCascade = {"HZBMBB", "HZBMSJ", "HZBMGS", "HZBMJY", "RPTCFOD"};
+
+}  // namespace
+
+TwBMZD::TwBMZD(TComponent* Owner) : TForm(Owner, LibraryApplication()) {
+  Publish("FormShow", &TwBMZD::FormShow);
+  Publish("FormCloseQuery", &TwBMZD::FormCloseQuery);
+  Publish("FormDestroy", &TwBMZD::FormDestroy);
+  Publish("FormKeyDown", &TwBMZD::FormKeyDown);
+  Publish("PageCtrlChange", &TwBMZD::PageCtrlChange);
+  Publish("BtnAddClick", &TwBMZD::BtnAddClick);
+  Publish("BtnAddChildClick", &TwBMZD::BtnAddChildClick);
+  Publish("BtnDelClick", &TwBMZD::BtnDelClick);
+  Publish("BtnSaveClick", &TwBMZD::BtnSaveClick);
+  Publish("BtnExitClick", &TwBMZD::BtnExitClick);
+  Publish("BtnSeleSBBBClick", &TwBMZD::BtnSeleSBBBClick);
+  Publish("BtnDeleSBBBClick", &TwBMZD::BtnDeleSBBBClick);
+  Publish("EditKeyPress", &TwBMZD::EditKeyPress);
+  Publish("EditMcChange", &TwBMZD::EditMcChange);
+  Publish("DbtvChanging", &TwBMZD::DbtvChanging);
+  Publish("DbtvChange", &TwBMZD::DbtvChange);
+  Publish("DbtvwwSaveFielding", &TwBMZD::DbtvwwSaveFielding);
+  Publish("DbtvwwBeforeAddDbTableSibling", &TwBMZD::DbtvwwBeforeAddDbTableSibling);
+  Publish("DbtvwwBeforeAddDbTableChildren", &TwBMZD::DbtvwwBeforeAddDbTableChildren);
+  Publish("CDSBmzdBeforePost", &TwBMZD::CDSBmzdBeforePost);
+  Publish("CDSBmzdAfterDelete", &TwBMZD::CDSBmzdAfterDelete);
+  Publish("BBListKeyDown", &TwBMZD::BBListKeyDown);
+  Publish("BBListKeyUp", &TwBMZD::BBListKeyUp);
+  LoadLayout(LibraryFormLayout("Wdlgbmzd"));
+  Dbtv = Get<TwwDbTreeView>("Dbtv");
+  CDSBmzd = Get<TClientDataSet>("CDSBmzd");
+  PageCtrl = Get<TPageControl>("PageCtrl");
+  TabSheetXX = Get<TTabSheet>("TabSheetXX");
+  TabSheetCONBB = Get<TTabSheet>("TabSheetCONBB");
+  EditBh = Get<TEdit>("EditBh");
+  EditMc = Get<TEdit>("EditMc");
+  CONBB = Get<TwwClientDataSet>("CONBB");
+  BBList = Get<TwwDBGrid>("BBList");
+  DataSourceSBBB = Get<TwwDataSource>("DataSourceSBBB");
+  BtnSeleSBBB = Get<TButton>("BtnSeleSBBB");
+  BtnDeleSBBB = Get<TButton>("BtnDeleSBBB");
+  BtnAdd = Get<TToolButton>("BtnAdd");
+  BtnAddChild = Get<TToolButton>("BtnAddChild");
+  BtnDel = Get<TToolButton>("BtnDel");
+  BtnSave = Get<TToolButton>("BtnSave");
+  BtnExit = Get<TToolButton>("BtnExit");
+  pmAddChild = Get<TMenuItem>("pmAddChild");
+}
+
+TwBMZD::~TwBMZD() {
+  DoDestroy();
+  Dbtv->OnChanging = nullptr;
+  Dbtv->OnChange = nullptr;
+}
+
+std::string TwBMZD::Text(const std::string& key) const { return dictionaries::Text(*AppClient, key); }
+
+std::string TwBMZD::GetAllDeptCodes() { return dictionaries::AllCodes(*CDSBmzd, "BMZD_BH", CONBB); }
+
+void TwBMZD::SetIncludedParam(const std::string& deptCode) {
+  AppClient->SetsmartLCBBZDParam(RptDate + "," + deptCode, 510);
+}
+
+void TwBMZD::ReadIncluded(const std::string& deptCode) {
+  CONBB->Close();
+  SetIncludedParam(deptCode);
+  OpenIncludedReports();
+}
+
+void TwBMZD::FormShow(TObject*) {
+  if (AppClient->MultLang) {
+    AppClient->MultLang->SetProjectName("Mosvantrel");
+    AppClient->MultLang->SetLang(this, 0, 0, 0);
+  }
+  Dbtv->Title = AppClient->MsgCaption;
+  if (CONBB->Active()) CONBB->Close();
+  YearSuffix = ::YearSuffix(*AppClient);
+  RptDate = AppClient->WorkYear + AppClient->WorkPeriod;
+  CodeSnapshot = GetAllDeptCodes();
+  PageCtrl->SetActivePage(TabSheetXX);
+  ReadIncluded(Dbtv->CurrentCode());
+  BBList->UnselectAll();
+  EditBh->SetEnabled(false);
+  if (!CONBB->Active()) OpenIncludedReports();
+}
+
+void TwBMZD::FormCloseQuery(TObject*, bool& CanClose) {
+  CanClose = true;
+  if (ModalResult() == mrOk && CDSBmzd->Active() &&
+      (CDSBmzd->State() == TDataSetState::dsEdit || CDSBmzd->State() == TDataSetState::dsInsert))
+    CDSBmzd->UpdateRecord();
+}
+
+void TwBMZD::FormDestroy(TObject*) { Catalogue.reset(); }
+
+void TwBMZD::FormKeyDown(TObject*, Word& Key, TShiftState) {
+  if (Key != VK_ESCAPE) return;
+  Key = 0;
+  SetModalResult(mrCancel);
+}
+
+void TwBMZD::PageCtrlChange(TObject*) {
+  THourglass hourglass;
+  if (PageCtrl->ActivePage() == TabSheetCONBB) {
+    ReadIncluded(Dbtv->CurrentCode());
+    BBList->UnselectAll();
+    EditBh->SetEnabled(false);
+    BtnSeleSBBB->SetVisible(true);
+    if (!CONBB->Active()) OpenIncludedReports();
+  } else {
+    BtnSeleSBBB->SetVisible(false);
+    if (CONBB->Active()) CONBB->Close();
+  }
+  const bool onPage = PageCtrl->ActivePage() == TabSheetCONBB;
+  BtnSeleSBBB->SetVisible(onPage);
+  BtnDeleSBBB->SetVisible(onPage);
+}
+
+void TwBMZD::ReloadIncludedReports(bool hasNodes) {
+  TControlsOff off(CONBB);
+  THourglass hourglass;
+  if (PageCtrl->ActivePage() == TabSheetCONBB) {
+    CONBB->Close();
+    if (hasNodes) SetIncludedParam(Dbtv->CurrentCode());
+    else AppClient->SetsmartLCBBZDParam(",", 510);
+    OpenIncludedReports();
+  }
+  BBList->UnselectAll();
+  EditBh->SetEnabled(false);
+}
+
+void TwBMZD::OpenIncludedReports() {
+  try {
+    if (!CONBB->Active()) CONBB->Open();
+    dictionaries::SetColumn(*CONBB, "BBZD_BH", Text("TGSJS_FS_1"), 8);
+    dictionaries::SetColumn(*CONBB, "BBZD_MC", Text("TGSJS_FS_2"), 35);
+    dictionaries::HideColumn(*CONBB, "BBZD_DATE");
+    dictionaries::HideColumn(*CONBB, "BMZD_BH");
+  } catch (const std::exception&) {
+    // The grid shows what it has.
+  }
+}
+
+// ---- tree ----
+
+void TwBMZD::DbtvChanging(TObject*, TTreeNode*, bool&) {
+  Dbtv->EditedCode = EditBh->Text();
+  Dbtv->EditedName = EditMc->Text();
+}
+
+void TwBMZD::DbtvChange(TObject*, TTreeNode*) {
+  if (Dbtv->Failed) {
+    SetModalResult(mrCancel);
+    Close();
+  }
+  if (Loaded) ReloadIncludedReports(Dbtv->Items().GetFirstNode() != nullptr);
+}
+
+void TwBMZD::DbtvwwBeforeAddDbTableSibling(TObject*) {
+  if (EditMc->CanFocus()) EditMc->SetFocus();
+}
+
+void TwBMZD::DbtvwwBeforeAddDbTableChildren(TObject*) {
+  if (EditMc->CanFocus()) EditMc->SetFocus();
+}
+
+void TwBMZD::DbtvwwSaveFielding(TObject*) {
+  if (!CDSBmzd->Active()) CDSBmzd->Open();
+  switch (Dbtv->SaveMode) {
+    case 1:
+    case 2:
+      if (CDSBmzd->State() != TDataSetState::dsInsert) CDSBmzd->Insert();
+      CDSBmzd->FieldByName("BMZD_BH")->SetAsString(Dbtv->EditedCode);
+      CDSBmzd->FieldByName("BMZD_MC")->SetAsString(Dbtv->EditedName);
+      CDSBmzd->FieldByName("BMZD_JS")->SetAsString(std::to_string(Dbtv->NodeLevel));
+      CDSBmzd->FieldByName("BMZD_MX")->SetAsString("1");
+      break;
+    case 3:
+      if (CDSBmzd->State() != TDataSetState::dsEdit) CDSBmzd->Edit();
+      CDSBmzd->FieldByName("BMZD_MC")->SetAsString(Dbtv->EditedName);
+      break;
+    default:
+      break;
+  }
+}
+
+void TwBMZD::CDSBmzdBeforePost(TDataSet*) {
+  if (!Dbtv->DataSetBeforePost()) Abort();
+}
+
+void TwBMZD::RunCascade(const std::vector<std::string>& codes) {
+  dictionaries::RunDeleteCascade(*AppClient, kDeptCascade, "BMZD_BH", YearSuffix, codes);
+}
+
+void TwBMZD::CDSBmzdAfterDelete(TDataSet*) {
+  const std::string current = GetAllDeptCodes();
+  const std::vector<std::string> deleted = dictionaries::DeletedCodes(CodeSnapshot, current);
+  CodeSnapshot = current;
+  if (deleted.empty()) return;
+  // While the tree deletes, the server has not accepted the deletion yet.
+  if (FTreeDeleting) FPendingCascade.insert(FPendingCascade.end(), deleted.begin(), deleted.end());
+  else RunCascade(deleted);
+}
+
+// ---- buttons and edits ----
+
+void TwBMZD::BtnSaveClick(TObject*) {
+  Dbtv->SaveField();
+  if (dictionaries::HasUnsavedWork(*CDSBmzd))
+    dictionaries::Box(*AppClient, "数据库操作出错，保存失败！", MB_OK | MB_ICONSTOP);
+}
+
+void TwBMZD::BtnAddClick(TObject* Sender) {
+  PageCtrl->SetActivePage(TabSheetXX);
+  BtnSaveClick(Sender);
+  Dbtv->AddSibling(Dbtv->Items().GetFirstNode() ? Dbtv->Selected() : nullptr);
+}
+
+void TwBMZD::BtnAddChildClick(TObject* Sender) {
+  PageCtrl->SetActivePage(TabSheetXX);
+  BtnSaveClick(Sender);
+  if (!Dbtv->Items().GetFirstNode()) return;
+  Dbtv->AddChildren(Dbtv->Selected());
+  if (Dbtv->Failed) {
+    SetModalResult(mrCancel);
+    Close();
+  }
+}
+
+void TwBMZD::BtnDelClick(TObject* Sender) {
+  PageCtrl->SetActivePage(TabSheetXX);
+  BtnSaveClick(Sender);
+  if (!Dbtv->Items().GetFirstNode() || !Dbtv->Selected()) return;
+  int deleted = 0;
+  FPendingCascade.clear();
+  {
+    struct TDeleting {
+      bool& Flag;
+      ~TDeleting() { Flag = false; }
+    } deleting{FTreeDeleting};
+    FTreeDeleting = true;
+    deleted = Dbtv->DeleteNode(Dbtv->Selected());
+  }
+  std::vector<std::string> codes;
+  codes.swap(FPendingCascade);
+  if (deleted) RunCascade(codes);
+  else CodeSnapshot = GetAllDeptCodes();  // the tree put the records back
+  if (Dbtv->Failed) {
+    SetModalResult(mrCancel);
+    Close();
+  }
+}
+
+void TwBMZD::BtnExitClick(TObject*) {
+  SetModalResult(mrOk);
+  Close();
+}
+
+void TwBMZD::EditKeyPress(TObject* Sender, char& Key) {
+  if (Key != '\r') return;
+  const auto* edit = dynamic_cast<TComponent*>(Sender);
+  const int tag = edit ? edit->Tag() : -1;
+  if (tag == 0) EditMc->SetFocus();
+  else if (tag == 1) BtnAddClick(Sender);
+}
+
+void TwBMZD::EditMcChange(TObject*) {
+  if (EditMc->Modified()) Dbtv->EditDbExBh();
+}
+
+// ---- included reports ----
+
+void TwBMZD::BtnSeleSBBBClick(TObject*) {
+  if (!CDSBmzd->Active() || CDSBmzd->IsEmpty()) return;
+  if (dictionaries::HasUnsavedWork(*CDSBmzd)) {
+    dictionaries::Box(*AppClient, Text("TFDWZD_BSSC_1"), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  TClientDataSet* work = AppClient->WorkDataSet;
+  if (!Catalogue) {
+    Catalogue = std::make_unique<TReportCatalogue>();
+    AppClient->SetsmartLCBBZDParam(RptDate, 512);
+    try {
+      THourglass hourglass;
+      work->Open();
+      for (work->First(); !work->Eof(); work->Next()) {
+        Catalogue->Code.push_back(work->Fields(0)->AsString());
+        Catalogue->Id.push_back(work->Fields(1)->AsString());
+        Catalogue->Name.push_back(work->Fields(2)->AsString());
+        Catalogue->Nature.push_back(work->Fields(3)->AsString());
+        Catalogue->Amount.push_back(work->Fields(4)->AsString());
+      }
+      work->Close();
+    } catch (const std::exception&) {
+      work->Close();
+      Catalogue->Clear();
+      dictionaries::Box(*AppClient, Text("TFDWZD_BSSC_2"), MB_OK | MB_ICONSTOP);
+      return;
+    }
+  }
+  if (Catalogue->Count() == 0) {
+    dictionaries::Box(*AppClient, Text("TFDWZD_BSSC_3"), MB_OK | MB_ICONWARNING);
+    return;
+  }
+
+  auto dialog = std::make_unique<TFmSBBB>(nullptr);
+  dialog->AppClient = AppClient;
+  dialog->YearSuffix = YearSuffix;
+  dialog->Mode = 2;
+  dialog->RptDate = RptDate;
+  std::vector<std::string> owners;
+  {
+    TControlsOff off(CDSBmzd), offGrid(CONBB);
+    for (TTreeNode* node = Dbtv->Items().GetFirstNode(); node; node = node->GetNext()) {
+      if (!Dbtv->IsMarked(node)) continue;
+      TListItem* row = dialog->lvDW->Items().Add();
+      row->SetCaption(Dbtv->GetTreeNodeBhFromTree(node));
+      row->SubItems().Add(Dbtv->GetTreeNodeMcFromTree(node));
+      owners.push_back(Dbtv->GetTreeNodeBhFromTree(node));
+    }
+  }
+  dialog->OwnerCond = dictionaries::OwnerCondition(owners);
+  try {
+    if (!owners.empty()) {  // no marked department includes anything
+      AppClient->SetsmartLCBBZDParam(RptDate + "," + dialog->OwnerCond, 513);
+      TControlsOff off(work);
+      work->Open();
+      for (work->First(); !work->Eof(); work->Next()) {
+        TListItem* row = dialog->lvDest->Items().Add();
+        row->SetCaption(work->Fields(0)->AsString());
+        row->SubItems().Add(work->Fields(1)->AsString());
+        TListItem* full = dialog->lvDestAll->Items().Add();
+        full->SetCaption(work->Fields(0)->AsString());
+        for (int c = 1; c <= 3; ++c) full->SubItems().Add(work->Fields(c)->AsString());
+      }
+      work->Close();
+    }
+  } catch (const std::exception&) {
+    work->Close();
+  }
+  try {
+    for (size_t i = 0; i < Catalogue->Count(); ++i) {
+      if (dialog->lvDest->FindCaption(0, Catalogue->Code[i], false, true, false)) continue;
+      TListItem* row = dialog->lvSrc->Items().Add();
+      row->SetCaption(Catalogue->Code[i]);
+      row->SubItems().Add(Catalogue->Name[i]);
+      TListItem* full = dialog->lvSrcAll->Items().Add();
+      full->SetCaption(Catalogue->Code[i]);
+      for (const std::string* column : {&Catalogue->Name[i], &Catalogue->Nature[i], &Catalogue->Amount[i]})
+        full->SubItems().Add(*column);
+    }
+  } catch (const std::exception&) {
+    // The dialog shows what was filled.
+  }
+
+  bool good = false;
+  try {
+    TClientTransaction transaction(*AppClient);
+    good = dialog->ShowModal() != mrOk || transaction.Commit() != 0;
+  } catch (const std::exception&) {
+    good = false;  // the guard rolled back
+  }
+  dialog.reset();
+  if (!good) {
+    dictionaries::Box(*AppClient, Text("TFDWZD_BSSC_4"), MB_OK | MB_ICONSTOP);
+    return;
+  }
+  TControlsOff off(CONBB);
+  THourglass hourglass;
+  if (PageCtrl->ActivePage() == TabSheetCONBB) ReadIncluded(Dbtv->CurrentCode());
+}
+
+void TwBMZD::BtnDeleSBBBClick(TObject*) {
+  THourglass hourglass;
+  TControlsOff off(CONBB);
+  std::vector<std::string> reports;
+  if (CONBB->Active()) {
+    for (TBookmark mark : BBList->SelectedList()) {
+      if (!CONBB->BookmarkValid(mark)) continue;
+      CONBB->GotoBookmark(mark);
+      reports.push_back(CONBB->FieldByName("BBZD_BH")->AsString());
+      CONBB->FreeBookmark(mark);
+    }
+  }
+  BBList->UnselectAll();
+  std::vector<std::string> marked;
+  for (TTreeNode* node = Dbtv->Items().GetFirstNode(); node; node = node->GetNext())
+    if (Dbtv->IsMarked(node)) marked.push_back(Dbtv->GetTreeNodeBhFromTree(node));
+  if (!reports.empty() && !marked.empty())
+    AppClient->ExecSql("delete from RPTBMBB" + YearSuffix + " where BMZD_BH in (" +
+                       dictionaries::QuotedList(marked) + ") and BBZD_DATE = " + QuoteLiteral(RptDate) +
+                       " and BBZD_BH in (" + dictionaries::QuotedList(reports) + ")");
+  if (PageCtrl->ActivePage() == TabSheetCONBB) {
+    const std::string dept =
+        CDSBmzd->Active() && !CDSBmzd->IsEmpty() ? CDSBmzd->FieldByName("BMZD_BH")->AsString() : std::string();
+    ReadIncluded(dept);
+  }
+}
+
+void TwBMZD::BBListKeyDown(TObject*, Word& Key, TShiftState Shift) {
+  dictionaries::ReportGridKeyDown(*BBList, TypeAhead, Ticks ? Ticks() : dictionaries::CurrentTimeTicks(), Key,
+                                  Shift);
+}
+
+void TwBMZD::BBListKeyUp(TObject*, Word& Key, TShiftState Shift) {
+  dictionaries::ReportGridKeyUp(*BBList, TypeAhead, Ticks ? Ticks() : dictionaries::CurrentTimeTicks(), Key,
+                                Shift);
+}
+
+// ---- command ----
+
+std::int32_t DictDeptZD(TCommandFrame& frame) {
+  TAppClient& client = frame.Client();
+  auto& form = frame.Create<TwBMZD>(nullptr);  // no owner
+  form.AppClient = &client;
+  form.CDSBmzd->SetRemoteServer(&client);
+  form.CONBB->SetRemoteServer(&client);
+  form.Loaded = false;
+  form.Dbtv->SetFormat(client.GetLsCfg("ZW_BMSTRU", ""));
+  form.Dbtv->ShowCode = true;
+  form.Dbtv->CodeField = "BMZD_BH";
+  form.Dbtv->NameField = "BMZD_MC";
+  form.Dbtv->LeafField = "BMZD_MX";
+  form.Dbtv->LevelField = "BMZD_JS";
+  if (!form.CDSBmzd->Active()) form.CDSBmzd->Open();
+  form.Dbtv->InitDataSet();
+  form.Loaded = true;
+  form.ShowModal();
+  return 0;
+}
