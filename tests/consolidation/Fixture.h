@@ -34,6 +34,8 @@ class ConsolidationTest : public DbTest {
   void SetUp() override {
     desktop.OnFailure = [](const std::string& message) { ADD_FAILURE() << message; };
     host.SetHandle(kHostWindow);
+    // The runtime's application object (the packages' windows) is the host's own.
+    PlatformApplication().SetHandle(kHostWindow);
     LibraryApplication().SetHandle(kLibraryWindow);
     TAppClient& client = Client();
     client.MultLang = &lang.Lang();
@@ -43,6 +45,7 @@ class ConsolidationTest : public DbTest {
   }
   void TearDown() override {
     LibraryApplication().SetHandle(0);
+    PlatformApplication().SetHandle(0);
     DbTest::TearDown();
   }
 
