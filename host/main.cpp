@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/Database.h"
+#include "host/Demo.h"
 #include "host/HostLanguage.h"
 #include "host/Init.h"
 #include "platform/CommandNames.h"
@@ -38,7 +39,8 @@ int Usage() {
                "       mvtl run NAME [--lib PATH] [--answers FILE] [--lang DIR] [--language ID]\n"
                "                [--db PATH | --pg CONNSTR] [--year YYYY] [--period MM] [--system HZ|BB]\n"
                "                [--user NAME] [--codepage utf8|gb18030]\n"
-               "       mvtl init (--db PATH | --pg CONNSTR) --year YYYY [--current YYYY] [--demo]\n";
+               "       mvtl init (--db PATH | --pg CONNSTR) --year YYYY [--current YYYY] [--demo]\n"
+               "       mvtl demo [--dir DIR] [--lib PATH] [--language ID]\n";
   return 2;
 }
 
@@ -148,6 +150,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return Usage();
   if (args[0] == "init") return RunInit(std::vector<std::string>(args.begin() + 1, args.end()));
+  if (args[0] == "demo") return RunDemo(std::vector<std::string>(args.begin() + 1, args.end()));
   THostOptions options;
   std::string error;
   if (!ParseHostOptions(std::vector<std::string>(args.begin() + 1, args.end()), options, error)) {
