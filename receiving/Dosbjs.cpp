@@ -203,21 +203,8 @@ std::string TSBJS::DoSBJSFileOneTable() {
 std::string TSBJS::FormatCellError(const std::string& format, const std::string& p1, const std::string& p2,
                                    const std::string& p3, const std::string& p4, const std::string& p5,
                                    const std::string& p6) {
-  const std::string* params[6] = {&p1, &p2, &p3, &p4, &p5, &p6};
-  std::string out;
-  int next = 0;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
-      if (next < 6) out += *params[next++];
-      ++i;
-    } else if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '%') {
-      out += '%';
-      ++i;
-    } else {
-      out += format[i];
-    }
-  }
-  return CutChars(out, 255);
+  const std::string params[6] = {p1, p2, p3, p4, p5, p6};
+  return FormatLangText(format, params, 6);
 }
 
 std::string TSBJS::InsertOneCell() {
