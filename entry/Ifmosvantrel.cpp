@@ -9,6 +9,8 @@
 #include "entry/Formredirecthz.h"
 #include "entry/TCParam.h"
 #include "exchange/Dictexpandimp.h"
+#include "receiving/Js50.h"
+#include "receiving/Sbcx.h"
 #include "receiving/Sbjs.h"
 
 namespace {
@@ -40,8 +42,8 @@ MVTL_COMMAND(MVTL_SBJC) { return RunCommand(param, kDone, RunSBJC); }
 
 // ---- subsystem 3: receiving ----
 MVTL_COMMAND(MVTL_SBJS) { return RunCommand(param, kDone, RunSBJS); }
-MVTL_COMMAND(MVTL_JS50) { return FrameOnly(param, kDone); }
-MVTL_COMMAND(MVTL_SBCX) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(MVTL_JS50) { return RunCommand(param, kDone, RunJS50); }
+MVTL_COMMAND(MVTL_SBCX) { return RunCommand(param, kDone, RunSBCX); }
 // A second name of the submission-status query.
 MVTL_COMMAND(MVTL_UNITDATASTATU) { return MVTL_SBCX(param); }
 
