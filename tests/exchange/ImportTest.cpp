@@ -204,7 +204,7 @@ TEST_P(ImportCommand, RefusedRowStoresNothingOfTheFile) {
   EXPECT_EQ(Import(Dict_DWLBImp, "0101\t02\r\n0102\t02\r\n0101\t02\r\n"), 4096);
   EXPECT_EQ(Db().Count("HZDWLB"), 0);
   EXPECT_EQ(LastBox().Flags, MB_OK | MB_ICONWARNING);
-  EXPECT_NE(LastBox().Text.find('1'), std::string::npos);  // the count of refused changes
+  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DEXI_1", "1"));  // the count of refused changes
   EXPECT_FALSE(Client().InTransaction());
 }
 
