@@ -8,6 +8,7 @@
 #include "entry/Exports.h"
 #include "entry/Formredirecthz.h"
 #include "entry/TCParam.h"
+#include "formulas/FormulaCommands.h"
 #include "exchange/Dictexpandimp.h"
 #include "receiving/Js50.h"
 #include "receiving/Sbcx.h"
@@ -71,8 +72,8 @@ MVTL_COMMAND(Dict_DGImp) { return RunCommand(param, kFailed, DictDGImp); }
 MVTL_COMMAND(Dict_FXImp) { return RunCommand(param, kFailed, DictFXImp); }
 
 // ---- subsystem 6: formulas ----
-MVTL_COMMAND(MVTL_DIYEXPIMP) { return FrameOnly(param, kDone); }
-MVTL_COMMAND(MVTL_MASTERADDGSIMP) { return FrameOnly(param, kDone); }
-MVTL_COMMAND(MVTL_DeleteDWEXP) { return FrameOnly(param, kDone); }
-MVTL_COMMAND(MVTL_DeleteHZEXP) { return FrameOnly(param, kDone); }
-MVTL_COMMAND(MVTL_DeleteDeptEXP) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(MVTL_DIYEXPIMP) { return RunCommand(param, kDone, RunDIYEXPIMP); }
+MVTL_COMMAND(MVTL_MASTERADDGSIMP) { return RunCommand(param, kDone, RunMASTERADDGSIMP); }
+MVTL_COMMAND(MVTL_DeleteDWEXP) { return RunCommand(param, kDone, DeleteUnitFormulas); }
+MVTL_COMMAND(MVTL_DeleteHZEXP) { return RunCommand(param, kDone, DeleteCategoryFormulas); }
+MVTL_COMMAND(MVTL_DeleteDeptEXP) { return RunCommand(param, kDone, DeleteDeptFormulas); }

@@ -1,0 +1,125 @@
+// The formula deletion commands: the kind picks the table, the user's delete
+// right is asked per owner, boxes go through the host.
+#include <gtest/gtest.h>
+
+#include "platform/grelm/SelectDlg.h"
+#include "platform/vcl/DBGrids.h"
+#include "tests/formulas/FormulaFixture.h"
+
+namespace {
+
+// Rows clicked by code, the first plainly, the others with Ctrl.
+void SelectCodes(TUser& user, TwwDBGrid& grid, const std::vector<std::string>& codes) {
+  TDataSet& data = *grid.DataSet();
+  bool first = true;
+  for (const std::string& code : codes) {
+    ASSERT_TRUE(data.Locate(data.Fields(0)->FieldName(), {TValue(code)})) << code;
+    const int row = data.RecNo();
+    user.Act(grid, [&] { grid.UserClickCell(row, 0, first ? 0 : ssCtrl); });
+    first = false;
+  }
+}
+
+ScriptedDesktop::TStep Choose(std::vector<std::string> owners, std::vector<std::string> reports,
+                              std::function<void(TUser&)> before = nullptr) {
+  return [owners, reports, before](TUser& user) {
+    auto& dialog = static_cast<TGrelmSelectDlg&>(user.Form());
+    if (before) before(user);
+    SelectCodes(user, *dialog.OwnerGrid, owners);
+    SelectCodes(user, *dialog.ReportGrid, reports);
+    user.Click("btnOK");
+  };
+}
+
+class FormulaDeletion : public FormulaTest {
+ protected:
+  // One calculation and one verification formula per owner and report.
+  void Fill(const std::string& calc, const std::string& verify, const std::string& ownerColumn,
+            const std::vector<std::string>& owners) {
+    for (const std::string& owner : owners)
+      for (const char* report : {"ZCFZ", "LR"})
+        for (const char* period : {"202603", "202602"}) {
+          Db().Exec("insert into " + calc + " (" + ownerColumn + ", BBZD_BH, BBZD_DATE) values (?, ?, ?)",
+                    {TValue(owner), TValue(std::string(report)), TValue(std::string(period))});
+          Db().Exec("insert into " + verify + " (" + ownerColumn + ", BBZD_BH, BBZD_DATE) values (?, ?, ?)",
+                    {TValue(owner), TValue(std::string(report)), TValue(std::string(period))});
+        }
+  }
+  int Run(std::int32_t (*command)(THostParam*), int kind) {
+    param.Kind = kind;
+    return command(&param);
+  }
+};
+
+TEST_P(FormulaDeletion, UnitKindFourDeletesVerificationFormulasOfTheChosenOwnersAndReportsOnly) {
+  Fill("HZDWGS", "HZDWJY", "DWZD_BH", {"0101", "0102", "0202"});
+  const std::string caption = lang.Text("MVTLMS_MVTLDLD_3");
+  desktop.OnForm("TDwbbDlg", [&](TUser& user) {
+    EXPECT_EQ(user.Form().Caption(), caption);
+    Choose({"0202", "0101"}, {"ZCFZ"})(user);
+  });
+  desktop.Box(IDYES);
+  desktop.Box(IDOK);  // 0202: no delete right
+  EXPECT_EQ(Run(MVTL_DeleteDWEXP, 4), 0);
+
+  EXPECT_EQ(Db().Count("HZDWJY", "DWZD_BH = '0101' and BBZD_BH = 'ZCFZ' and BBZD_DATE = '202603'"), 0);
+  EXPECT_EQ(Db().Count("HZDWJY"), 11);
+  EXPECT_EQ(Db().Count("HZDWGS"), 12);
+  const auto boxes = desktop.Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].Text, lang.Text("MVTLMS_MVTLDLD_5"));
+  EXPECT_EQ(boxes[1].Text, lang.Text("MVTLMS_MVTLDLD_7", lang.Text("MVTLMS_MVTLDLD_6", "ZCFZ", "0202", "资产负债表")));
+  for (const auto& box : boxes) EXPECT_EQ(box.App, &host);
+}
+
+TEST_P(FormulaDeletion, CategoriesDeleteForEveryTableEntryAlsoOneMarkedToBeSkipped) {
+  Fill("HZLBGS", "HZLBJY", "LBZD_BH", {"02", "03"});
+  desktop.OnForm("TOpenLbTabDailog", Choose({"02"}, {"ZCFZ", "LR"}, [](TUser& user) { user.Tick("cbSkip"); }));
+  desktop.Box(IDYES);
+  EXPECT_EQ(Run(MVTL_DeleteHZEXP, 5), 0);
+  EXPECT_EQ(Db().Count("HZLBGS", "LBZD_BH = '02' and BBZD_DATE = '202603'"), 0);
+  EXPECT_EQ(Db().Count("HZLBGS"), 6);
+  EXPECT_EQ(Db().Count("HZLBJY"), 8);
+  ASSERT_EQ(desktop.Boxes().size(), 1u);
+  EXPECT_EQ(desktop.Boxes()[0].Text, lang.Text("Public_41"));
+  const auto progress = desktop.Records(TDesktopRecord::Progress);
+  ASSERT_EQ(progress.size(), 1u);
+  EXPECT_EQ(progress[0].Max, 2);
+  EXPECT_EQ(progress[0].Items.back(), lang.Text("MVTLMS_MVTLDH_6", "LR", "02", "利润表"));
+}
+
+TEST_P(FormulaDeletion, NoDeletesNothingAndAForeignKindShowsNothing) {
+  Fill("HZBMGS", "HZBMJY", "BMZD_BH", {"0101"});
+  desktop.OnForm("TOpenDeptRptDlg", [&](TUser& user) {
+    EXPECT_EQ(user.Form().Caption(), lang.Text("Public_28"));
+    Choose({"0101"}, {"ZCFZ"})(user);
+  });
+  desktop.Box(IDNO);
+  EXPECT_EQ(Run(MVTL_DeleteDeptEXP, 7), 0);
+  EXPECT_EQ(Run(MVTL_DeleteDeptEXP, 3), 0);
+  EXPECT_EQ(Run(MVTL_DeleteDWEXP, 5), 0);
+  EXPECT_EQ(Db().Count("HZBMGS"), 4);
+  EXPECT_EQ(desktop.Boxes().size(), 1u);
+  EXPECT_EQ(desktop.Forms().size(), 1u);
+  EXPECT_EQ(LibraryApplication().Handle(), kLibraryWindow);
+}
+
+MVTL_DB_TEST(FormulaDeletion);
+
+class FormulaDeletionPastYear : public FormulaDeletion {
+  std::string WorkYear() const override { return "2025"; }
+};
+
+TEST_P(FormulaDeletionPastYear, DeletesFromTheYearTable) {
+  Fill("HZDWGS2025", "HZDWJY2025", "DWZD_BH", {"0101"});
+  Db().Exec("update HZDWGS2025 set BBZD_DATE = '202503' where BBZD_DATE = '202603'");
+  desktop.OnForm("TDwbbDlg", Choose({"0101"}, {"ZCFZ"}));
+  desktop.Box(IDYES);
+  EXPECT_EQ(Run(MVTL_DeleteDWEXP, 3), 0);
+  EXPECT_EQ(Db().Count("HZDWGS2025", "BBZD_BH = 'ZCFZ' and BBZD_DATE = '202503'"), 0);
+  EXPECT_EQ(Db().Count("HZDWGS2025"), 3);
+}
+
+MVTL_DB_TEST(FormulaDeletionPastYear);
+
+}  // namespace

@@ -1,0 +1,104 @@
+// What the formula commands' tests share: a demo database on each backend,
+// the English texts, a scripted desktop, the host's formula converter, a
+// folder for formula submissions and a writer for them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/LibApp.h"
+#include "platform/HostParam.h"
+#include "platform/havix/CaObject.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ScriptedDesktop.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestLang.h"
+
+extern "C" {
+std::int32_t MVTL_DIYEXPIMP(THostParam* param);
+std::int32_t MVTL_MASTERADDGSIMP(THostParam* param);
+std::int32_t MVTL_DeleteDWEXP(THostParam* param);
+std::int32_t MVTL_DeleteHZEXP(THostParam* param);
+std::int32_t MVTL_DeleteDeptEXP(THostParam* param);
+}
+
+inline constexpr THandle kHostWindow = 4242;
+inline constexpr THandle kLibraryWindow = 77;
+inline constexpr const char* kPeriod = "202603";
+
+// One formula submission: a version-3 description naming its reports and a
+// data file holding the lines as given.
+struct TFormulaSubmission {
+  TFormulaSubmission(std::string unit, int type, std::string period, std::vector<std::string> reports,
+                     std::vector<std::string> lines, std::string extra = "")
+      : Unit(std::move(unit)), Type(type), Period(std::move(period)), Reports(std::move(reports)),
+        Lines(std::move(lines)), Extra(std::move(extra)) {}
+  std::string Unit;
+  int Type;
+  std::string Period;
+  std::vector<std::string> Reports;  // codes, in the description's order
+  std::vector<std::string> Lines;    // the data file
+  std::string Extra;                 // further SYSTEMINFO lines ("EXP=1\r\n")
+};
+
+class FormulaTest : public DbTest {
+ protected:
+  void SetUp() override {
+    desktop.OnFailure = [](const std::string& message) { ADD_FAILURE() << message; };
+    host.SetHandle(kHostWindow);
+    PlatformApplication().SetHandle(kHostWindow);
+    LibraryApplication().SetHandle(kLibraryWindow);
+    TAppClient& client = Client();
+    client.MultLang = &lang.Lang();
+    client.MsgCaption = "Mosvantrel";
+    param.HostApp = &host;
+    param.AppClient = &client;
+    param.ReportObject = &converter;
+    dir = std::filesystem::temp_directory_path() /
+          ("mvtl-gs-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dir);
+    LibraryApplication().SetHandle(0);
+    PlatformApplication().SetHandle(0);
+    DbTest::TearDown();
+  }
+
+  // Writes "<unit>.inf" and "<unit>.dat"; returns the description's path.
+  std::string Write(const TFormulaSubmission& s) {
+    std::string codes, names;
+    for (const std::string& code : s.Reports) {
+      codes += (codes.empty() ? "\"" : ",\"") + code + "\"";
+      names += (names.empty() ? "\"" : ",\"") + code + " name\"";
+    }
+    const std::string inf = (dir / (s.Unit + ".inf")).string();
+    std::ofstream(inf, std::ios::binary) << "[SYSTEMINFO]\r\nExpVer=3\r\nDWBH=" << s.Unit << "\r\nDWMC=Unit " << s.Unit
+                                         << "\r\nBBDATE=" << s.Period << "15\r\nDATFILENAME=" << s.Unit
+                                         << ".dat\r\nTYPE=" << s.Type << "\r\n"
+                                         << s.Extra << "[REPORTS]\r\nSBBH=(" << codes << ")\r\nBBMC=(" << names
+                                         << ")\r\n";
+    std::ofstream data(dir / (s.Unit + ".dat"), std::ios::binary);
+    for (const std::string& line : s.Lines) data << line << "\r\n";
+    return inf;
+  }
+
+  std::string Row(const std::string& report, int row) { return mvtl::client::DemoRowId(report, kPeriod, row); }
+  std::string Col(const std::string& report, int col) { return mvtl::client::DemoColumnId(report, kPeriod, col); }
+
+  TTestLang lang{TTestLang::kEnglish};
+  TApplication host{"host"};
+  THostParam param{};
+  TCaObject converter;
+  ScriptedDesktop desktop;
+  TDesktopScope scope{desktop};
+  std::filesystem::path dir;
+};

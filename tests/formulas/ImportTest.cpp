@@ -1,0 +1,316 @@
+// The formula imports end to end: picker, importer and log window driven
+// through the scripted desktop, on both backends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/lintavo/MsgDlg.h"
+
+#include "formulas/Formbbzr50result.h"
+#include "formulas/Formgsjs.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/formulas/FormulaFixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Show(const TValue& v) {
+  if (IsNull(v)) return "~";
+  if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+  if (auto* d = std::get_if<double>(&v)) return std::to_string(*d);
+  return std::get<std::string>(v);
+}
+
+class FormulaImport : public FormulaTest {
+ protected:
+  // Picks `files`, selects every unit and report, adjusts the flags of a
+  // kind-9 picker, runs `beforeOk`, confirms; keeps the log's lines.
+  void Script(const std::vector<std::string>& files, std::function<void(TUser&)> beforeOk = nullptr) {
+    desktop.OnForm("wGSJS", [this, beforeOk](TUser& user) {
+      user.Click("btnSelFile");
+      user.Tick("cbAllDW");
+      user.Tick("cbAllBB");
+      if (beforeOk) beforeOk(user);
+      user.Click("btnOK");
+    });
+    desktop.Open(files);
+    desktop.OnForm("wBBZR50Result", [this](TUser& user) {
+      auto& log = static_cast<TwBBZR50Result&>(user.Form());
+      logCaption = log.Caption();
+      logLines.assign(log.Memo->Lines().begin(), log.Memo->Lines().end());
+      user.Click("btnClose");
+    });
+  }
+  int Run(int kind, std::int32_t (*command)(THostParam*) = MVTL_DIYEXPIMP) {
+    param.Kind = kind;
+    return command(&param);
+  }
+  std::string Ok(const std::string& unit, const std::string& report) {
+    return unit + "     " + report + std::string(12 - report.size(), ' ') + lang.Text("TIE_DIEF_3");
+  }
+  std::string Failed(const std::string& unit, const std::string& report, const std::string& status) {
+    return unit + "     " + report + std::string(18 - report.size(), ' ') + status;
+  }
+  Lines Heading() { return {lang.Text("TIE_EX_1"), std::string(61, '-')}; }
+  std::string Converted(const std::string& formula) {
+    TCaObject c;
+    c.SetWGS(formula);
+    return c.ConvertedText;
+  }
+  void AddCalc(const std::string& table, const std::string& ownerColumn, const std::string& owner,
+               const std::string& period, const std::string& formula) {
+    Db().Exec("insert into " + table + " (" + ownerColumn +
+                  ", BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, DYZD_HOFFSET, DYZD_LOFFSET, DYZD_GSX) values (?, 'ZCFZ', ?, "
+                  "'H', 'L', 0, 0, ?)",
+              {TValue(owner), TValue(period), TValue(formula)});
+  }
+  void AddCellDef(int row, int col, const std::string& formula) {
+    Db().Exec("insert into HZDYZD (BBZD_BH, BBZD_DATE, DYZD_ORDE, HZD_ORDE, LZD_ORDE, DYZD_GSX) values ('ZCFZ', ?, 'D', "
+              "?, ?, ?)",
+              {TValue(std::string(kPeriod)), TValue(Row("ZCFZ", row)), TValue(Col("ZCFZ", col)), TValue(formula)});
+  }
+  // Rows of a formula table for one owner and ZCFZ in the working period, ordered.
+  Lines Stored(const std::string& table, const std::string& ownerColumn, const std::string& owner,
+               const std::string& columns) {
+    TDataPacket p = Db().Query("select " + columns + " from " + table + " where " + ownerColumn +
+                               " = ? and BBZD_BH = 'ZCFZ' and BBZD_DATE = ? order by " + columns,
+                               {TValue(owner), TValue(std::string(kPeriod))});
+    Lines out;
+    for (const auto& row : p.Rows) {
+      std::string line;
+      for (const TValue& v : row) line += (line.empty() ? "" : "|") + Show(v);
+      out.push_back(line);
+    }
+    std::sort(out.begin(), out.end());  // the backends sort nulls differently
+    return out;
+  }
+  long long StagingTables() {
+    return Db().Backend() == TBackend::SQLite
+               ? Db().Count("sqlite_master", "lower(name) like 'tmp_cell%'")
+               : Db().Count("information_schema.tables", "lower(table_name) like 'tmp_cell%'");
+  }
+
+  std::string logCaption;
+  Lines logLines;
+};
+
+TEST_P(FormulaImport, UnitCalculationFormulasReplaceTheReportsAndEveryReportIsLogged) {
+  AddCalc("HZDWGS", "DWZD_BH", "0101", kPeriod, "OLD");
+  AddCalc("HZDWGS", "DWZD_BH", "0101", "202602", "KEPT");
+  AddCalc("HZDWGS", "DWZD_BH", "0102", kPeriod, "KEPT");
+  AddCellDef(4, 2, "B5");
+  const std::string a = Write({"0101", 3, kPeriod, {"LR", "ZCFZ"},
+                               {"[[ca_tabinfo]]", "3\t2\t0\t0\tb4", "[[ZCFZ]]", "4\t2\t1\t-1\ta5 + b6\tc7",
+                                "5\t3\t0\t0\tb4", "99\t2\t0\t0\tx1"}});
+  const std::string b = Write({"0202", 3, kPeriod, {"LR", "ZCFZ"}, {"[[LR]]", "3\t2\t0\t0\tb4"}});
+  const std::string c = Write({"0201", 3, kPeriod, {"ZCFZ"}, {}});
+  std::filesystem::remove(dir / "0201.dat");
+  Script({a, b, c});
+  EXPECT_EQ(Run(3), 0);
+
+  Lines expected = Heading();
+  const std::string unreadable = lang.Text("TIE_DIEF_1") + (dir / "0201.dat").string();
+  for (const std::string& line :
+       {Ok("0101", "LR"), Ok("0101", "ZCFZ"), Failed("0201", "LR", unreadable), Failed("0201", "ZCFZ", unreadable),
+        Failed("0202", "LR", lang.Text("TIE_DIEFOT_2")),
+        Failed("0202", "ZCFZ", lang.Text("TIE_DIEFOT_3", (dir / "0202.dat").string()))})
+    expected.push_back(line);
+  EXPECT_EQ(logLines, expected);
+  EXPECT_EQ(logCaption, lang.Text("MVTLMS_MVTLDI_1"));
+
+  // Ids mapped through the dictionaries; a cell without a dictionary row keeps empty ids.
+  EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "HZD_ORDE, LZD_ORDE, DYZD_HOFFSET, DYZD_LOFFSET, DYZD_GSX, DYZD_GSX5"),
+            (Lines{Row("ZCFZ", 4) + "|" + Col("ZCFZ", 2) + "|1|-1|" + Converted("a5 + b6\tc7") + "|",
+                   Row("ZCFZ", 5) + "|" + Col("ZCFZ", 3) + "|0|0|" + Converted("b4") + "|",
+                   "~|~|0|0|" + Converted("x1") + "|"}));
+  EXPECT_EQ(Db().Count("HZDWGS", "DYZD_GSX = 'KEPT'"), 2);
+  EXPECT_EQ(Db().Count("HZDWGS", "DYZD_GSX = 'OLD'"), 0);
+  EXPECT_EQ(Db().Count("HZDWGS", "DWZD_BH = '0101' and BBZD_BH = 'LR'"), 1);
+  // Cells without a definition got one, named "KORBAL!"; the defined cell did not.
+  EXPECT_EQ(Db().Count("HZDYZD", "DYZD_ORDE = 'KORBAL!' and BBZD_BH = 'ZCFZ'"), 2);
+  EXPECT_EQ(Db().Count("HZDYZD", "BBZD_BH = 'ZCFZ' and HZD_ORDE = '" + Row("ZCFZ", 4) + "'"), 1);
+  EXPECT_EQ(StagingTables(), 0);
+  EXPECT_EQ(Screen().Cursor(), crDefault);
+  EXPECT_EQ(LibraryApplication().Handle(), kLibraryWindow);
+  const auto progress = desktop.Records(TDesktopRecord::Progress);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back().Max, 6);
+  EXPECT_EQ(progress.back().Position, 6);
+}
+
+TEST_P(FormulaImport, VerificationLinesKeepTheirIdAndMarkAndDropCellsWithoutDictionary) {
+  Db().Exec("insert into HZLBJY (LBZD_BH, BBZD_BH, BBZD_DATE, JYGS_ORDE) values ('02', 'ZCFZ', ?, 'OLD')",
+            {TValue(std::string(kPeriod))});
+  const std::string a = Write({"02", 6, kPeriod, {"ZCFZ"},
+                               {"[[ZCFZ]]", "x	y	0	2	V1	4	2	>=	b4	ignored", "		0	0	V2	5	3		b5",
+                                "		0	0	V3	99	3		b6"}});
+  Script({a});
+  EXPECT_EQ(Run(6), 0);
+  EXPECT_EQ(logLines, (Lines{Heading()[0], Heading()[1], Ok("02", "ZCFZ")}));
+  EXPECT_EQ(logCaption, lang.Text("MVTLMS_MVTLDI_4"));
+  EXPECT_EQ(Stored("HZLBJY", "LBZD_BH", "02",
+                   "JYGS_ORDE, HZD_ORDE, LZD_ORDE, DYZD_HOFFSET, DYZD_LOFFSET, JYGS_BJ, JYGS_EXP, JYGS_MESS"),
+            (Lines{"V1|" + Row("ZCFZ", 4) + "|" + Col("ZCFZ", 2) + "|0|2|>=|" + Converted("b4") + "|",
+                   "V2|" + Row("ZCFZ", 5) + "|" + Col("ZCFZ", 3) + "|0|0|=|" + Converted("b5") + "|"}));
+}
+
+TEST_P(FormulaImport, ARefusedLineAppliesNothingOfTheReport) {
+  const std::string prefix = lang.Text("TIE_IOC_1");
+  const struct {
+    std::string Line;
+    std::string Status;
+  } cases[] = {
+      {"", prefix + lang.Text("TIE_IOC_2")},
+      {"0	2	0	0	b4", prefix + lang.Text("TIE_IOC_2")},
+      {"4	2x	0	0	b4", prefix + lang.Text("TIE_IOC_3")},
+      {"4	2		0	b4", prefix + lang.Text("TIE_IOC_5")},
+      {"4	2	0	0	" + std::string(1251 + 256, 'b'), prefix + lang.Text("TIE_IOC_5")},
+  };
+  AddCalc("HZDWGS", "DWZD_BH", "0101", kPeriod, "OLD");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Line.substr(0, 20));
+    const std::string a = Write({"0101", 3, kPeriod, {"ZCFZ"}, {"[[ZCFZ]]", "5	3	0	0	b4", c.Line}});
+    Script({a});
+    EXPECT_EQ(Run(3), 0);
+    EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", c.Status));
+    EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "DYZD_GSX"), Lines{"OLD"});
+  }
+}
+
+TEST_P(FormulaImport, AHeaderOnlySectionDeletesTheStoredFormulasOfThePeriod) {
+  for (const char* period : {"202603", "202602"})
+    Db().Exec("insert into HZBMGS (BMZD_BH, BBZD_BH, BBZD_DATE) values ('0102', 'LR', ?)", {TValue(std::string(period))});
+  // Department 0102 includes LR and FYMX, not ZCFZ.
+  const std::string a = Write({"0102", 7, kPeriod, {"ZCFZ", "LR"}, {"[[ZCFZ]]", "[[LR]]"}});
+  Script({a});
+  EXPECT_EQ(Run(7), 0);
+  EXPECT_EQ(logLines, (Lines{Heading()[0], Heading()[1], Ok("0102", "LR"),
+                             Failed("0102", "ZCFZ", lang.Text("Public_37"))}));
+  EXPECT_EQ(Db().Count("HZBMGS", "BMZD_BH = '0102' and BBZD_DATE = '202603'"), 0);
+  EXPECT_EQ(Db().Count("HZBMGS", "BMZD_BH = '0102' and BBZD_DATE = '202602'"), 1);
+}
+
+TEST_P(FormulaImport, AFailedStepAsksAndStopKeepsTheStoredFormulas) {
+  AddCalc("HZDWGS", "DWZD_BH", "0101", kPeriod, "OLD");
+  const std::string a = Write({"0101", 3, kPeriod, {"ZCFZ"}, {"[[ZCFZ]]", "4	2	0	0	b4"}});
+  // From the import's start: create, three look-ups, emptying the staging
+  // table, the line, the two mapping updates, then the delete.
+  Script({a}, [this](TUser&) { Client().FailStatement(9); });
+  desktop.Choice(TMsgDlg::Stop);
+  EXPECT_EQ(Run(3), 0);
+  EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", lang.Text("TIE_DIET_3")));
+  EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "DYZD_GSX"), Lines{"OLD"});
+  const auto choices = desktop.Records(TDesktopRecord::Choice);
+  ASSERT_EQ(choices.size(), 1u);
+  EXPECT_EQ(choices[0].Text, lang.Text("TIE_DIET_1", "ZCFZ") + "\n\n" + lang.Text("TIE_PE_1"));
+  EXPECT_FALSE(Client().InTransaction());
+}
+
+TEST_P(FormulaImport, ContinueWithoutAskingGoesOnAndARefusedFinalCommitIsNoSuccess) {
+  Db().Exec("insert into HZDWJY (DWZD_BH, BBZD_BH, BBZD_DATE, JYGS_ORDE) values ('0101', 'ZCFZ', ?, 'OLD')",
+            {TValue(std::string(kPeriod))});
+  // An empty section applies at once: its one commit is the final one.
+  const std::string a = Write({"0101", 5, kPeriod, {"ZCFZ"}, {"[[ZCFZ]]"}});
+  Script({a}, [this](TUser&) { Client().FailNextCommit(); });
+  desktop.Choice(TMsgDlg::ContinueWithoutAsking);
+  EXPECT_EQ(Run(5), 0);
+  EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", lang.Text("TIE_DIET_9")));
+  EXPECT_EQ(Stored("HZDWJY", "DWZD_BH", "0101", "JYGS_ORDE"), Lines{"OLD"});
+}
+
+TEST_P(FormulaImport, ForeignOrMissingConverterAndUnknownKindsImportNothing) {
+  param.ReportObject = nullptr;
+  desktop.Box(IDOK);  // the frame's error box
+  EXPECT_EQ(Run(3), 0);
+  ASSERT_EQ(desktop.Boxes().size(), 1u);
+  EXPECT_EQ(desktop.Boxes()[0].Text, lang.Text("TIE_EX_2"));
+  param.ReportObject = &converter;
+  EXPECT_EQ(Run(9), 0);  // kind 9 belongs to the other command
+  EXPECT_EQ(Run(2, MVTL_MASTERADDGSIMP), 0);
+  EXPECT_TRUE(desktop.Forms().empty());
+}
+
+// ---- kind 9 ----
+
+class MasterAddImport : public FormulaImport {
+ protected:
+  void SetUp() override {
+    FormulaImport::SetUp();
+    AddCellDef(4, 2, "B5");  // a master formula: placeholder
+    AddCellDef(5, 2, "");    // none
+    AddCellDef(6, 2, "B7");  // covered by an additional line
+    for (auto [id, row] : {std::pair{"M1", 4}, std::pair{"M2", 5}})
+      Db().Exec("insert into HZJYGS (BBZD_BH, BBZD_DATE, JYGS_ORDE, HZD_ORDE, LZD_ORDE) values ('ZCFZ', ?, ?, ?, ?)",
+                {TValue(std::string(kPeriod)), TValue(std::string(id)), TValue(Row("ZCFZ", row)),
+                 TValue(Col("ZCFZ", 3))});
+    AddCalc("HZDWGS", "DWZD_BH", "0101", kPeriod, "OLD");
+  }
+  std::string Submission(const Lines& masterExp) {
+    Lines lines = {"[[ZCFZ_MASTEREXP]]"};
+    lines.insert(lines.end(), masterExp.begin(), masterExp.end());
+    for (const char* l : {"[[ZCFZ_ADDEXP]]", "6	2	0	0	b8", "7	2	0	0	b9", "[[ZCFZ_MASTERVER]]",
+                                 "		0	0	V9	5	3		b5", "[[ZCFZ_ADDVER]]", "		0	0	A1	8	2	<	b6"})
+      lines.push_back(l);
+    return Write({"0101", 9, kPeriod, {"ZCFZ"}, lines, "EXP=1\r\nVER=1\r\n"});
+  }
+  Lines CalcCells() { return Stored("HZDWGS", "DWZD_BH", "0101", "HZD_ORDE, LZD_ORDE, DYZD_GSX"); }
+  Lines VerifyCells() { return Stored("HZDWJY", "DWZD_BH", "0101", "JYGS_ORDE, HZD_ORDE, JYGS_EXP"); }
+};
+
+TEST_P(MasterAddImport, BothPartsReplaceTheUnitsFormulasAndAddPlaceholders) {
+  Script({Submission({})});
+  EXPECT_EQ(Run(9, MVTL_MASTERADDGSIMP), 0);
+  EXPECT_EQ(logLines.at(2), Ok("0101", "ZCFZ"));
+  EXPECT_EQ(logCaption, lang.Text("Public_76"));
+  const std::string col2 = Col("ZCFZ", 2);
+  EXPECT_EQ(CalcCells(), (Lines{Row("ZCFZ", 4) + "|" + col2 + "|", Row("ZCFZ", 6) + "|" + col2 + "|" + Converted("b8"),
+                                Row("ZCFZ", 7) + "|" + col2 + "|" + Converted("b9")}));
+  // M2's cell has the unit's V9 row already: no placeholder for it.
+  EXPECT_EQ(VerifyCells(), (Lines{"A1|" + Row("ZCFZ", 8) + "|" + Converted("b6"), "M1|" + Row("ZCFZ", 4) + "|",
+                                  "V9|" + Row("ZCFZ", 5) + "|" + Converted("b5")}));
+}
+
+TEST_P(MasterAddImport, OnlyTheTickedPartRuns) {
+  Script({Submission({"4	2	0	0	b1"})}, [](TUser& user) { user.Untick("cbExp"); });
+  EXPECT_EQ(Run(9, MVTL_MASTERADDGSIMP), 0);
+  EXPECT_EQ(logLines.at(2), Ok("0101", "ZCFZ"));
+  EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "DYZD_GSX"), Lines{"OLD"});
+  EXPECT_EQ(VerifyCells().size(), 3u);
+}
+
+TEST_P(MasterAddImport, ARefusedMasterLineKeepsTheCalculationPartAndIsTheStatus) {
+  Script({Submission({"4	2	0	0	b1", "x	2	0	0	b1"})});
+  EXPECT_EQ(Run(9, MVTL_MASTERADDGSIMP), 0);
+  EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", lang.Text("TIE_IOC_1") + lang.Text("TIE_IOC_2")));
+  const Lines calc = CalcCells();
+  EXPECT_EQ(std::count(calc.begin(), calc.end(), "H|L|OLD"), 1);
+  EXPECT_EQ(VerifyCells().size(), 3u);  // the verification part still ran
+}
+
+TEST_P(MasterAddImport, AMissingAdditionalSectionEndsTheReportWithoutTouchingTheStoredFormulas) {
+  const std::string a =
+      Write({"0101", 9, kPeriod, {"ZCFZ"}, {"[[ZCFZ_MASTEREXP]]", "[[ZCFZ_ADDVER]]"}, "EXP=1\r\nVER=1\r\n"});
+  Script({a});
+  EXPECT_EQ(Run(9, MVTL_MASTERADDGSIMP), 0);
+  EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", lang.Text("TIE_DIEFOT_3", (dir / "0101.dat").string())));
+  EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "DYZD_GSX"), Lines{"OLD"});
+  EXPECT_TRUE(VerifyCells().empty());
+}
+
+TEST_P(MasterAddImport, NeitherPartChosenLogsAnEmptyFailure) {
+  Script({Submission({})}, [](TUser& user) {
+    user.Untick("cbExp");
+    user.Untick("cbVer");
+  });
+  EXPECT_EQ(Run(9, MVTL_MASTERADDGSIMP), 0);
+  EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", ""));
+  EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "DYZD_GSX"), Lines{"OLD"});
+}
+
+MVTL_DB_TEST(MasterAddImport);
+
+MVTL_DB_TEST(FormulaImport);
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The formula-file picker and the import log window, driven like a person.
+#include <gtest/gtest.h>
+
+#include "formulas/Formbbzr50result.h"
+#include "formulas/Formgsjs.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/StringList.h"
+#include "tests/formulas/FormulaFixture.h"
+
+namespace {
+
+std::vector<std::string> Captions(const TListView& list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list.Items().Count(); ++i) out.push_back(list.Items().Item(i)->Caption());
+  return out;
+}
+
+class FormulaPicker : public FormulaTest {
+ protected:
+  // Shows a picker of `kind` with `step` as the person's work; Cancel after it.
+  void Show(int kind, std::function<void(TUser&, TwGSJS&)> step, std::function<void()> answers) {
+    answers();
+    TwGSJS picker(nullptr);
+    picker.Client = &Client();
+    picker.Kind = kind;
+    desktop.OnForm("wGSJS", [step](TUser& user) {
+      step(user, static_cast<TwGSJS&>(user.Form()));
+      user.Click("Button2");
+    });
+    EXPECT_EQ(picker.ShowModal(), mrCancel);
+  }
+};
+
+TEST_P(FormulaPicker, KindNineTakesTheFormulaFlagsOfItsDescriptions) {
+  const std::string a = Write({"0101", 9, kPeriod, {"ZCFZ"}, {}, "EXP=1\r\nVER=0\r\n"});
+  Show(9, [&](TUser& user, TwGSJS& picker) {
+    EXPECT_EQ(picker.Caption(), lang.Text("TGSJS_FS_9", lang.Text("Public_75"), "2026", "03"));
+    EXPECT_TRUE(picker.cbExp->Visible());
+    user.Click("btnSelFile");
+    EXPECT_TRUE(picker.cbExp->Checked());
+    EXPECT_TRUE(picker.cbExp->Enabled());
+    EXPECT_FALSE(picker.cbVer->Checked());
+    EXPECT_FALSE(picker.cbVer->Enabled());
+    EXPECT_EQ(Captions(*picker.lvDW), std::vector<std::string>{"0101"});
+  }, [&] { desktop.Open({a}); });
+}
+
+TEST_P(FormulaPicker, AnotherKindIsRefusedAndAnotherPeriodAsked) {
+  const std::string a = Write({"0101", 3, kPeriod, {"ZCFZ"}, {}});
+  const std::string b = Write({"0102", 3, "202602", {"LR"}, {}});
+  const std::string c = Write({"0201", 5, kPeriod, {"LR"}, {}});
+  Show(3, [&](TUser& user, TwGSJS& picker) {
+    EXPECT_FALSE(picker.cbExp->Visible());
+    EXPECT_FALSE(picker.cbVer->Visible());
+    user.Click("btnSelFile");  // c: verification formulas
+    EXPECT_EQ(picker.lvDW->Items().Count(), 0);
+    user.Click("btnSelFile");  // b's period: No
+    EXPECT_EQ(picker.lvDW->Items().Count(), 0);
+    user.Click("btnSelFile");  // Yes: c is read untested
+    EXPECT_EQ(Captions(*picker.lvDW), (std::vector<std::string>{"0101", "0102", "0201"}));
+  }, [&] {
+    desktop.Open({a, c});
+    desktop.Box(IDOK);
+    desktop.Open({a, b, c});
+    desktop.Box(IDNO);
+    desktop.Open({a, b, c});
+    desktop.Box(IDYES);
+  });
+  const auto boxes = desktop.Boxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].Text, lang.Text("TGSJS_SFC_3"));  // the description's own kind
+  EXPECT_EQ(boxes[0].Caption, lang.Text("Public_Infomation"));
+  EXPECT_EQ(boxes[0].Flags, MB_OK | MB_ICONWARNING);
+  EXPECT_EQ(boxes[1].Text, lang.Text("TGSJS_SFC_6", kPeriod, b, "202602"));
+  EXPECT_EQ(boxes[1].Flags & 0xF, MB_YESNO);
+}
+
+TEST_P(FormulaPicker, ReportsOfSelectedUnitsAreListedOnceAndTheAllBoxFollowsClicks) {
+  const std::string a = Write({"0101", 3, kPeriod, {"ZCFZ", "LR"}, {}});
+  const std::string b = Write({"0102", 3, kPeriod, {"LR", "lr", "XJLL"}, {}});
+  Show(3, [&](TUser& user, TwGSJS& picker) {
+    user.Click("btnSelFile");
+    user.Tick("cbAllDW");
+    // Codes are compared exactly: "lr" is a report of its own.
+    EXPECT_EQ(Captions(*picker.lvBB), (std::vector<std::string>{"LR", "XJLL", "ZCFZ", "lr"}));
+    EXPECT_EQ(picker.lvBB->Items().Item(0)->SubItems()[0], "LR name");
+    user.Tick("cbAllBB");
+    EXPECT_EQ(picker.lvBB->SelCount(), 4);
+    user.ClickRow("lvDW", 0);  // unticks the box, which clears every selection
+    EXPECT_FALSE(picker.cbAllDW->Checked());
+    EXPECT_EQ(picker.lvDW->SelCount(), 0);
+    EXPECT_EQ(picker.lvBB->Items().Count(), 0);
+    user.ClickRow("lvDW", 0);
+    EXPECT_EQ(Captions(*picker.lvBB), (std::vector<std::string>{"LR", "ZCFZ"}));
+    auto* unit = static_cast<TDW*>(picker.lvDW->Items().Item(0)->Data());
+    EXPECT_EQ(unit->DataFile, (dir / "0101.dat").string());
+  }, [&] { desktop.Open({a, b}); });
+}
+
+MVTL_DB_TEST(FormulaPicker);
+
+class ImportLog : public FormulaTest {};
+
+TEST_P(ImportLog, SavesItsLinesOrNothingAndClosesOnEsc) {
+  TwBBZR50Result log(nullptr);
+  log.Client = &Client();
+  log.CaptionText = "Caption of the kind";
+  log.Memo->Lines().Add("0101     ZCFZ        done");
+  log.Memo->Lines().Add("0102     LR          done");
+  const std::string file = (dir / "log.txt").string();
+  desktop.OnForm("wBBZR50Result", [&](TUser& user) {
+    EXPECT_EQ(user.Form().Caption(), "Caption of the kind");
+    user.Click("BtnSave");  // cancelled
+    EXPECT_FALSE(std::filesystem::exists(file));
+    user.Click("BtnSave");
+    user.Press(VK_ESCAPE);
+  });
+  desktop.Cancel();
+  desktop.Save(file);
+  EXPECT_EQ(log.ShowModal(), mrOk);
+  TStringList saved;
+  saved.LoadFromFile(file);
+  EXPECT_EQ(std::vector<std::string>(saved.begin(), saved.end()),
+            (std::vector<std::string>{"0101     ZCFZ        done", "0102     LR          done"}));
+  const auto dialogs = desktop.Records(TDesktopRecord::SaveDialog);
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[0].Caption, lang.Text("TBR_BSC_1"));
+  EXPECT_EQ(dialogs[0].Name, lang.Text("TBR_BSC_3"));
+}
+
+MVTL_DB_TEST(ImportLog);
+
+}  // namespace
