@@ -8,7 +8,6 @@
 #include "platform/client/AppClient.h"
 #include "platform/grelm/Dwbbdlg.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/DBGrids.h"
 
 namespace {
 
