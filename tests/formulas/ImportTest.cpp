@@ -140,6 +140,25 @@ TEST_P(FormulaImport, UnitCalculationFormulasReplaceTheReportsAndEveryReportIsLo
   EXPECT_EQ(progress.back().Position, 6);
 }
 
+TEST_P(FormulaImport, TheFromListFormMapsLikeTheRowValueFormAndKindFiveNamesTheOwner) {
+  const Lines section = {"[[ZCFZ]]", "4\t2\t0\t0\tb4", "99\t2\t0\t0\tb5"};
+  Client().DbKind = 1;  // the update with a from-list, the "u001" column
+  Script({Write({"0101", 3, kPeriod, {"ZCFZ"}, section})});
+  EXPECT_EQ(Run(3), 0);
+  EXPECT_EQ(logLines.at(2), Ok("0101", "ZCFZ"));
+  EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "HZD_ORDE, LZD_ORDE, DYZD_GSX"),
+            (Lines{Row("ZCFZ", 4) + "|" + Col("ZCFZ", 2) + "|" + Converted("b4"), "~|~|" + Converted("b5")}));
+  EXPECT_EQ(Db().Count("HZDYZD", "DYZD_ORDE = 'KORBAL!'"), 2);
+
+  // No "dbo" owner here: the table cannot be made, and every line says so.
+  Client().DbKind = 5;
+  Script({Write({"0101", 3, kPeriod, {"ZCFZ"}, section})});
+  EXPECT_EQ(Run(3), 0);
+  EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", lang.Text("TIE_IOC_1") + lang.Text("TIE_IOC_5")));
+  EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "DYZD_GSX").size(), 2u);
+  EXPECT_EQ(StagingTables(), 0);
+}
+
 TEST_P(FormulaImport, VerificationLinesKeepTheirIdAndMarkAndDropCellsWithoutDictionary) {
   Db().Exec("insert into HZLBJY (LBZD_BH, BBZD_BH, BBZD_DATE, JYGS_ORDE) values ('02', 'ZCFZ', ?, 'OLD')",
             {TValue(std::string(kPeriod))});
