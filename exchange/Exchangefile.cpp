@@ -22,10 +22,6 @@ struct TFileCloser {
 };
 using TFileHandle = std::unique_ptr<std::FILE, TFileCloser>;
 
-// The code page the system writes its files in. The client offers no choice
-// of its own yet, so this is its default.
-TCodePage OutputCodePage() { return TCodePage::Utf8; }
-
 void ReaderBox(TAppClient& client, const std::string& key, const std::string& fileName) {
   LibraryApplication().MessageBox(ExchangeText(client, key, fileName), ExchangeText(client, "MVTLMS_RFTB_2"),
                                   MB_OK | MB_ICONSTOP);
@@ -153,7 +149,7 @@ int ExportDatasetToTextFile(const std::string& kind, TSaveDialog& dialog, TAppCl
               line.erase(0, 1);
               line += "\r\n";
               progress->StepIt();
-              const std::string bytes = EncodeText(line, OutputCodePage());
+              const std::string bytes = EncodeText(line, client.OutputCodePage);
               if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
                 ExporterBox(client, ExchangeText(client, "MVTLMS_ZDE_6", fileName, kind));
                 writeFailed = true;
