@@ -303,8 +303,7 @@ void TwFmDWZD::BtnDelClick(TObject*) {
 void TwFmDWZD::BtnSaveClick(TObject*) { Dbtv->SaveField(); }
 
 void TwFmDWZD::BtnExitClick(TObject*) {
-  SetModalResult(mrOk);
-  Close();
+  SetModalResult(mrOk);  // Close() would turn it into Cancel
 }
 
 void TwFmDWZD::EditKeyPress(TObject* Sender, char& Key) {
@@ -343,7 +342,8 @@ void TwFmDWZD::EditMcExit(TObject*) {
 
 void TwFmDWZD::BUCODEButtonClick(TObject*) {
   const std::string maCode = AppClient->GetLsCfg("HZ_MACODE", "000");
-  AppClient->SetSql("select BUCODE, BUNAME from SAPBU where MACODE = " + QuoteLiteral(maCode));
+  AppClient->SetSql("select BUCODE, BUNAME from SAPBU where MACODE = " + QuoteLiteral(maCode) +
+                     " order by BUCODE");
   CDS->SetProviderName("Query");
   CDS->SetRemoteServer(AppClient);
   try {

@@ -273,8 +273,7 @@ void TwBMZD::BtnDelClick(TObject* Sender) {
 }
 
 void TwBMZD::BtnExitClick(TObject*) {
-  SetModalResult(mrOk);
-  Close();
+  SetModalResult(mrOk);  // Close() would turn it into Cancel
 }
 
 void TwBMZD::EditKeyPress(TObject* Sender, char& Key) {

@@ -278,6 +278,8 @@ void TwLBZDMaintain::BtnAddChildClick(TObject* Sender) {
     dictionaries::Box(*AppClient, Text("Public_4", Dbtv->GetTreeNodeMcFromTree(node), what), MB_OK | MB_ICONQUESTION);
     return;
   }
+  // As beside: a new category starts holding units (the parent's own type is none).
+  if (!Dbtv->Adding) CBConType->SetItemIndex(0);
   CDSLbCon->Close();
   Dbtv->AddChildren(node);
   if (Dbtv->Failed) {
@@ -452,6 +454,5 @@ void TwLBZDMaintain::CBConTypeChange(TObject*) {
 }
 
 void TwLBZDMaintain::BtnExitClick(TObject*) {
-  SetModalResult(mrOk);
-  Close();
+  SetModalResult(mrOk);  // Close() would turn it into Cancel
 }

@@ -115,7 +115,7 @@ object wLBZDMaintain: TwLBZDMaintain
       Top = 8
       Width = 120
       Height = 21
-      MaxLength = 2
+      MaxLength = 12
       ImeMode = imClose
       TabOrder = 0
       OnKeyPress = EditLbmcKeyPress

@@ -2,6 +2,9 @@
 // inside the command frame. Commands whose bodies are not built yet run the
 // frame around nothing.
 #include "checking/Sbjc.h"
+#include "dictionaries/Dlgmtlbzd.h"
+#include "dictionaries/Formdwzd.h"
+#include "dictionaries/Wdlgbmzd.h"
 #include "entry/CommandFrame.h"
 #include "entry/Count.h"
 #include "entry/DeleteData.h"
@@ -18,10 +21,6 @@ namespace {
 
 constexpr std::int32_t kDone = 0;
 constexpr std::int32_t kFailed = 4096;
-
-std::int32_t FrameOnly(THostParam* param, std::int32_t normalResult) {
-  return RunCommand(param, normalResult, [normalResult](TCommandFrame&) { return normalResult; });
-}
 
 }  // namespace
 
@@ -49,9 +48,9 @@ MVTL_COMMAND(MVTL_SBCX) { return RunCommand(param, kDone, RunSBCX); }
 MVTL_COMMAND(MVTL_UNITDATASTATU) { return MVTL_SBCX(param); }
 
 // ---- subsystem 4: dictionaries ----
-MVTL_COMMAND(Dict_DWZD) { return FrameOnly(param, kDone); }
-MVTL_COMMAND(Dict_DeptZD) { return FrameOnly(param, kDone); }
-MVTL_COMMAND(Dict_LBZD) { return FrameOnly(param, kDone); }
+MVTL_COMMAND(Dict_DWZD) { return RunCommandWithWarning(param, kDone, "Public_10", DictDWZD); }
+MVTL_COMMAND(Dict_DeptZD) { return RunCommandWithWarning(param, kDone, "Public_10", DictDeptZD); }
+MVTL_COMMAND(Dict_LBZD) { return RunCommand(param, kDone, DictLBZD); }
 
 // ---- subsystem 5: exchange ----
 MVTL_COMMAND(Dict_DWZDExp) { return RunCommand(param, kFailed, DictDWZDExp); }

@@ -1,0 +1,108 @@
+// The department dictionary form: its cascade, the removal of included
+// reports from every marked department, and the assignment bracket in mode 2.
+#include "dictionaries/Formsbbb.h"
+#include "dictionaries/Wdlgbmzd.h"
+#include "platform/vcl/DBClient.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/dictionaries/Fixture.h"
+
+namespace {
+
+class DeptForm : public DictionaryTest {
+ protected:
+  std::string Included(const std::string& dept, const std::string& period = "202603") {
+    std::string out;
+    for (const auto& row : Db().Query("select BBZD_BH from RPTBMBB where BMZD_BH = ? and BBZD_DATE = ? "
+                                      "order by BBZD_BH",
+                                      {dept, period})
+                               .Rows)
+      out += std::get<std::string>(row[0]) + " ";
+    return out;
+  }
+};
+
+TEST_P(DeptForm, DeletingADepartmentCleansItsDataButKeepsAssignmentsAndMemberships) {
+  Db().Exec("insert into HZBMBB (BMZD_BH, BBZD_BH, BBZD_DATE) values ('0101', 'FYMX', '202603')");
+  Db().Exec("insert into RPTCFOD (BMZD_BH, BBZD_BH, BBZD_DATE) values ('0101', 'FYMX', '202603')");
+  ASSERT_GT(Rows("HZBMSJ", "BMZD_BH = '0101'"), 0);
+  desktop.OnForm("TwBMZD", [this](TUser& user) {
+    EXPECT_EQ(user.Form().Caption(), lang->GetCaption("wBMZD", "wBMZD"));
+    SelectCode(user, "Dbtv", "0101");
+    user.Click("BtnDel");
+    user.Click("BtnExit");
+  });
+  EXPECT_EQ(Dict_DeptZD(&param), 0);
+  EXPECT_EQ(Rows("RPTBMZD", "BMZD_BH = '0101'"), 0);
+  for (const char* t : {"HZBMBB", "HZBMSJ", "RPTCFOD"}) EXPECT_EQ(Rows(t, "BMZD_BH = '0101'"), 0) << t;
+  EXPECT_GT(Rows("HZBMSJ", "BMZD_BH = '0102'"), 0);
+  EXPECT_EQ(Included("0101"), "FYMX ");
+  EXPECT_EQ(Rows("HZLBCONBM", "CON_BMBH = '0101'"), 1);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_P(DeptForm, RemovalTakesTheSelectedReportsFromEveryMarkedDepartment) {
+  desktop.OnForm("TwBMZD", [](TUser& user) {
+    auto& form = static_cast<TwBMZD&>(user.Form());
+    MarkCodes(user, "Dbtv", {"0101", "0102"});
+    SelectCode(user, "Dbtv", "0102");
+    user.PickTab("PageCtrl", "TabSheetCONBB");
+    EXPECT_TRUE(form.BtnDeleSBBB->Visible());
+    EXPECT_EQ(form.CONBB->FieldByName("BBZD_BH")->DisplayLabel(), "Report code");
+    EXPECT_FALSE(form.CONBB->FieldByName("BMZD_BH")->Visible());
+    SelectGridCodes(user, *form.BBList, {"FYMX"});
+    user.Click("BtnDeleSBBB");
+    EXPECT_EQ(form.CONBB->RecordCount(), 1);  // LR of the current department
+    user.Click("BtnExit");
+  });
+  EXPECT_EQ(Dict_DeptZD(&param), 0);
+  EXPECT_EQ(Included("0101"), "");
+  EXPECT_EQ(Included("0102"), "LR ");
+  EXPECT_EQ(Included("02"), "FYMX ");
+  EXPECT_EQ(Included("0101", "202602"), "FYMX ");
+}
+
+TEST_P(DeptForm, AssignmentInModeTwoWritesTheReportDateAndAFailedCommitIsReported) {
+  for (bool failCommit : {false, true}) {
+    SCOPED_TRACE(failCommit ? "failed commit" : "commit");
+    desktop.OnForm("TwBMZD", [](TUser& user) {
+      MarkCodes(user, "Dbtv", {"02"});
+      user.PickTab("PageCtrl", "TabSheetCONBB");
+      user.Click("BtnSeleSBBB");
+      user.Click("BtnExit");
+    });
+    desktop.OnForm("TFmSBBB", [this, failCommit](TUser& user) {
+      auto& dialog = static_cast<TFmSBBB&>(user.Form());
+      EXPECT_EQ(dialog.Mode, 2);
+      EXPECT_EQ(dialog.Caption(), "部门包含报表");
+      EXPECT_EQ(Captions(*dialog.lvDest), (std::vector<std::string>{"FYMX"}));
+      SelectRows(user, "lvSrc", {"ZCFZ"});
+      user.Click("sbAdd");
+      if (failCommit) Client().FailNextCommit();
+      user.Click("btnOK");
+    });
+    if (failCommit) desktop.Box(IDOK);
+    EXPECT_EQ(Dict_DeptZD(&param), 0);
+    EXPECT_EQ(Included("02"), failCommit ? "FYMX " : "FYMX ZCFZ ");
+    EXPECT_EQ(Included("02", "202602"), "FYMX ");
+    Db().Exec("delete from RPTBMBB where BBZD_BH = 'ZCFZ'");
+  }
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, lang.Text("TFDWZD_BSSC_4"));
+}
+
+TEST_P(DeptForm, EmptyCodeStructureGivesAnUngradedTree) {
+  Db().Exec("delete from HZLSCFG where CFG_KEY = 'ZW_BMSTRU'");
+  desktop.OnForm("TwBMZD", [](TUser& user) {
+    auto& form = static_cast<TwBMZD&>(user.Form());
+    EXPECT_FALSE(form.Dbtv->Format().Graded());
+    user.Press(VK_ESCAPE);
+  });
+  EXPECT_EQ(Dict_DeptZD(&param), 0);
+  ASSERT_EQ(desktop.Forms().size(), 1u);
+  EXPECT_EQ(desktop.Forms()[0].Result, mrCancel);
+}
+
+}  // namespace
+
+MVTL_DB_TEST(DeptForm);
