@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,9 @@
 #include "host/HostLanguage.h"
 #include "host/Init.h"
 #include "platform/CommandNames.h"
+#include "platform/grelm/Openlbtabdailog.h"
+#include "platform/havix/AutoOpenBO.h"
+#include "platform/havix/CaObject.h"
 #include "platform/HostParam.h"
 #include "platform/vcl/AnswerFile.h"
 #include "platform/vcl/Application.h"
@@ -28,6 +32,9 @@ namespace {
 
 using TCommand = std::int32_t (*)(THostParam*);
 
+// The host's main window; every window of a command is owned by it.
+constexpr THandle kHostWindow = 0x10001;
+
 std::string DefaultLibraryPath() {
   std::error_code ec;
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -36,7 +43,7 @@ std::string DefaultLibraryPath() {
 
 int Usage() {
   std::cerr << "usage: mvtl commands [--lib PATH]\n"
-               "       mvtl run NAME [--lib PATH] [--answers FILE] [--lang DIR] [--language ID]\n"
+               "       mvtl run NAME [--lib PATH] [--answers FILE] [--lang DIR] [--language ID] [--kind N]\n"
                "                [--db PATH | --pg CONNSTR] [--year YYYY] [--period MM] [--system HZ|BB]\n"
                "                [--user NAME] [--codepage utf8|gb18030]\n"
                "       mvtl init (--db PATH | --pg CONNSTR) --year YYYY [--current YYYY] [--demo]\n"
@@ -51,6 +58,7 @@ struct THostOptions {
   std::string Answers;
   std::string LangFolder = MVTL_DATA_DIR "/lang";
   std::string Language;
+  std::string Kind = "0";
   std::vector<std::string> Rest;
 };
 
@@ -60,6 +68,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, THostOptions& option
       {"--answers", &options.Answers},
       {"--lang", &options.LangFolder},
       {"--language", &options.Language},
+      {"--kind", &options.Kind},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     auto it = known.find(args[i]);
@@ -109,12 +118,30 @@ int Run(void* lib, const std::string& name, const THostOptions& options, TAppCli
     }
   }
   TDesktop* previous = desktop ? SetDesktop(desktop.get()) : nullptr;
+  // What the host makes for its commands: the consolidation run's selection
+  // dialog and report object, the formula converter, the result buffer.
+  std::unique_ptr<TOpenLbTabDailog> tabDialog;
+  std::unique_ptr<THostObject> reportObject;
+  if (client && name == "MVTL_Count") {
+    tabDialog = std::make_unique<TOpenLbTabDailog>(nullptr);
+    tabDialog->AppClient = client;
+    reportObject = std::make_unique<TAutoOpenBO>(client);
+  } else if (name == "MVTL_DIYEXPIMP" || name == "MVTL_MASTERADDGSIMP") {
+    reportObject = std::make_unique<TCaObject>();
+  }
+  std::vector<char> resultBuf(kResultBufChars + 1, '\0');
   THostParam param{};
+  PlatformApplication().SetHandle(kHostWindow);
   param.HostApp = &PlatformApplication();
   param.AppClient = client;
+  param.OpenTabDlg = tabDialog.get();
+  param.ReportObject = reportObject.get();
+  param.ResultBuf = resultBuf.data();
+  param.Kind = std::atoi(options.Kind.c_str());
   const std::int32_t result = command(&param);
   if (desktop) SetDesktop(previous);
   std::cout << "result " << result << "\n";
+  if (resultBuf[0]) std::cout << "result text " << resultBuf.data() << "\n";
   if (!desktop) return 0;
   desktop->Print(std::cout);
   for (const std::string& unused : desktop->Unused()) std::cout << "unused: " << unused << "\n";

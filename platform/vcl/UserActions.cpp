@@ -1,6 +1,7 @@
 #include "platform/vcl/UserActions.h"
 
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DBGrids.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FileCtrl.h"
 #include "platform/vcl/Grids.h"
@@ -167,6 +168,14 @@ void TUser::Select(const std::string& name, const std::string& itemText) {
 }
 
 void TUser::ClickRow(const std::string& listView, int row, TShiftState shift, TMouseButton button) {
+  // A data grid's rows are picked the same way, with Ctrl and Shift as in a list.
+  if (auto* grid = dynamic_cast<TwwDBGrid*>(FForm.FindComponent(listView))) {
+    Act(*grid, [&] {
+      FocusByClick(*grid);
+      grid->UserClickCell(row, 0, shift);
+    });
+    return;
+  }
   TListView& list = Get<TListView>(listView);
   if (row >= list.Items().Count()) throw EUserAction(listView + " has no row " + std::to_string(row));
   Act(list, [&] {

@@ -56,6 +56,7 @@ class TUser {
   // click on the row; tree view: the node with that index in pre-order.
   void Select(const std::string& name, int index);
   void Select(const std::string& name, const std::string& itemText);
+  // A row of a list view or a data grid, with the shift state of the click.
   void ClickRow(const std::string& listView, int row, TShiftState shift = 0, TMouseButton button = mbLeft);
   // Clicks the first row, Ctrl-clicks the others.
   void SelectRows(const std::string& listView, const std::vector<int>& rows);

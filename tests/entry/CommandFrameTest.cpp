@@ -55,6 +55,7 @@ class CommandFrame : public ::testing::Test {
   THandle savedHostHandle = 0;
   TAppClient client;
   THostParam param{};
+  char resultBuf[kResultBufChars + 1] = {};
   TTestDesktop desktop;
   std::vector<std::string> events;
 };
@@ -102,8 +103,11 @@ TEST_F(CommandFrame, HostOwnsEveryWindowAndTheHandleComesBackOnEveryPath) {
     EXPECT_EQ(seen, std::vector<THandle>{kHostWindow}) << c.name;
     EXPECT_EQ(LibraryApplication().Handle(), kLibraryWindow) << c.name;
     EXPECT_EQ(Screen().Cursor(), crDefault) << c.name;
-    for (const auto& r : script.Records())
-      if (r.Kind != TDesktopRecord::Cursor) EXPECT_EQ(r.Owner, kHostWindow) << c.name << ": " << r.Describe();
+    for (const auto& r : script.Records()) {
+      if (r.Kind != TDesktopRecord::Cursor) {
+        EXPECT_EQ(r.Owner, kHostWindow) << c.name << ": " << r.Describe();
+      }
+    }
     ASSERT_EQ(script.Forms().size(), 1u) << c.name;
     const auto boxes = script.Boxes();
     ASSERT_EQ(boxes.size(), c.failureBox.empty() ? 1u : 2u) << c.name;
@@ -213,16 +217,18 @@ struct Library {
 TEST_F(CommandFrame, EveryExportedWindowIsOwnedByTheHost) {
   Library lib;
   ASSERT_NE(lib.handle, nullptr) << dlerror();
-  char result[kResultBufChars + 1] = {};
-  param.ResultBuf = result;
+  param.ResultBuf = resultBuf;
   for (auto name : kCommandNames) {
     if (name == "MVTL_SINK") continue;
     ScriptedDesktop nobody;
     TDesktopScope scope(nobody);
     const std::int32_t r = lib.Command(std::string(name))(&param);
     EXPECT_TRUE(r == 0 || r == 4096) << name;
-    for (const auto& rec : nobody.Records())
-      if (rec.Kind != TDesktopRecord::Cursor) EXPECT_EQ(rec.Owner, kHostWindow) << name << ": " << rec.Describe();
+    for (const auto& rec : nobody.Records()) {
+      if (rec.Kind != TDesktopRecord::Cursor) {
+        EXPECT_EQ(rec.Owner, kHostWindow) << name << ": " << rec.Describe();
+      }
+    }
     EXPECT_EQ(Screen().Cursor(), crDefault) << name;
   }
 }
