@@ -53,7 +53,9 @@ TEST_P(Category, ExecuteAnswersTrueOnlyForTheExitButton) {
     EXPECT_EQ(desktop.Forms().size(), forms + (c.Close ? 1 : 0));
     EXPECT_EQ(Screen().Cursor(), crDefault);
     ASSERT_EQ(Client().OpenRptPrepareCalls().size(), prepares + (c.Close ? 1 : 0));
-    if (c.Close) EXPECT_EQ(Client().OpenRptPrepareCalls().back().Kind, 0);
+    if (c.Close) {
+      EXPECT_EQ(Client().OpenRptPrepareCalls().back().Kind, 0);
+    }
   }
 }
 
