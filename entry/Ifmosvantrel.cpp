@@ -1,6 +1,5 @@
 // The exported-command table: one function per command, each running its body
-// inside the command frame. Commands whose bodies are not built yet run the
-// frame around nothing.
+// inside the command frame.
 #include "checking/Sbjc.h"
 #include "dictionaries/Dlgmtlbzd.h"
 #include "dictionaries/Formdwzd.h"
@@ -11,8 +10,8 @@
 #include "entry/Exports.h"
 #include "entry/Formredirecthz.h"
 #include "entry/TCParam.h"
-#include "formulas/FormulaCommands.h"
 #include "exchange/Dictexpandimp.h"
+#include "formulas/FormulaCommands.h"
 #include "receiving/Js50.h"
 #include "receiving/Sbcx.h"
 #include "receiving/Sbjs.h"
