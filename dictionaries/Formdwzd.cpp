@@ -24,7 +24,7 @@ const std::vector<std::string> kUnitCascade = {"HZDWLB", "HZDWBB", "HZDWSB", "HZ
 
 }  // namespace
 
-TwFmDWZD::TwFmDWZD(TComponent* Owner) : TForm(Owner, LibraryApplication()) {
+TwFmDWZD::TwFmDWZD(TComponent* Owner) : TForm(Owner, LibraryApplication()), FCascade(kUnitCascade, "DWZD_BH") {
   Publish("FormShow", &TwFmDWZD::FormShow);
   Publish("FormCloseQuery", &TwFmDWZD::FormCloseQuery);
   Publish("FormDestroy", &TwFmDWZD::FormDestroy);
@@ -99,20 +99,11 @@ void TwFmDWZD::FormShow(TObject*) {
   BtnNC->SetVisible(false);
 }
 
-void TwFmDWZD::FormCloseQuery(TObject*, bool& CanClose) {
-  CanClose = true;
-  if (ModalResult() == mrOk && CDSDwzd->Active() &&
-      (CDSDwzd->State() == TDataSetState::dsEdit || CDSDwzd->State() == TDataSetState::dsInsert))
-    CDSDwzd->UpdateRecord();
-}
+void TwFmDWZD::FormCloseQuery(TObject*, bool& CanClose) { dictionaries::KeepEditOnOk(*this, *CDSDwzd, CanClose); }
 
 void TwFmDWZD::FormDestroy(TObject*) { Catalogue.reset(); }
 
-void TwFmDWZD::FormKeyDown(TObject*, Word& Key, TShiftState) {
-  if (Key != VK_ESCAPE) return;
-  Key = 0;
-  SetModalResult(mrCancel);
-}
+void TwFmDWZD::FormKeyDown(TObject*, Word& Key, TShiftState) { dictionaries::CancelOnEscape(*this, Key); }
 
 std::string TwFmDWZD::GetAllUnitCodes() { return dictionaries::AllCodes(*CDSDwzd, "DWZD_BH", SBBB); }
 
@@ -155,14 +146,7 @@ void TwFmDWZD::ReloadIncludedReports(bool hasNodes) {
 }
 
 void TwFmDWZD::OpenIncludedReports() {
-  try {
-    if (!SBBB->Active()) SBBB->Open();
-    dictionaries::SetColumn(*SBBB, "BBZD_BH", Text("TGSJS_FS_1"), 8);
-    dictionaries::SetColumn(*SBBB, "BBZD_MC", Text("TGSJS_FS_2"), 35);
-    for (const char* hidden : {"BBZD_DATE", "BBZD_ORDE", "DWZD_BH"}) dictionaries::HideColumn(*SBBB, hidden);
-  } catch (const std::exception&) {
-    // The grid shows what it has.
-  }
+  dictionaries::OpenIncludedGrid(*AppClient, *SBBB, {"BBZD_DATE", "BBZD_ORDE", "DWZD_BH"});
 }
 
 // ---- tree ----
@@ -173,10 +157,7 @@ void TwFmDWZD::DbtvChanging(TObject*, TTreeNode*, bool&) {
 }
 
 void TwFmDWZD::DbtvChange(TObject*, TTreeNode*) {
-  if (Dbtv->Failed) {
-    SetModalResult(mrCancel);
-    Close();
-  }
+  dictionaries::CloseOnTreeFailure(*this, *Dbtv);
   if (Loaded) ReloadIncludedReports(Dbtv->Items().GetFirstNode() != nullptr);
 }
 
@@ -228,25 +209,8 @@ void TwFmDWZD::CDSDwzdBeforePost(TDataSet*) {
   if (!Dbtv->DataSetBeforePost()) Abort();
 }
 
-void TwFmDWZD::RunCascade(const std::vector<std::string>& codes) {
-  dictionaries::RunDeleteCascade(*AppClient, kUnitCascade, "DWZD_BH", YearSuffix, codes);
-}
-
 void TwFmDWZD::CDSDwzdAfterDelete(TDataSet*) {
-  const std::string current = GetAllUnitCodes();
-  const std::vector<std::string> deleted = dictionaries::DeletedCodes(CodeSnapshot, current);
-  CodeSnapshot = current;
-  if (deleted.empty()) return;
-  // While the tree deletes, the server has not accepted the deletion yet:
-  // the unit's data go only once it has.
-  if (FTreeDeleting) FPendingCascade.insert(FPendingCascade.end(), deleted.begin(), deleted.end());
-  else RunCascade(deleted);
-}
-
-void TwFmDWZD::FlushCascade() {
-  std::vector<std::string> codes;
-  codes.swap(FPendingCascade);
-  RunCascade(codes);
+  FCascade.AfterDelete(*AppClient, YearSuffix, CodeSnapshot, GetAllUnitCodes());
 }
 
 // ---- buttons and edits ----
@@ -264,40 +228,18 @@ void TwFmDWZD::BtnAddChildClick(TObject*) {
   Dbtv->AddChildren(Dbtv->Selected());
   EditJc->SetText("");
   BUCODE->SetText("");
-  if (Dbtv->Failed) {
-    SetModalResult(mrCancel);
-    Close();
-  }
+  dictionaries::CloseOnTreeFailure(*this, *Dbtv);
 }
 
 void TwFmDWZD::BtnDelClick(TObject*) {
   PageCtrl->SetActivePage(TabSheetDWXX);
   if (!Dbtv->Items().GetFirstNode() || !Dbtv->Selected()) return;
-  int deleted = 0;
-  FPendingCascade.clear();
-  {
-    struct TDeleting {
-      bool& Flag;
-      ~TDeleting() { Flag = false; }
-    } deleting{FTreeDeleting};
-    FTreeDeleting = true;
-    deleted = Dbtv->DeleteNode(Dbtv->Selected());
-  }
-  if (deleted) {
-    FlushCascade();
-  } else {
-    // The tree put the records back: nothing of theirs may go.
-    FPendingCascade.clear();
-    CodeSnapshot = GetAllUnitCodes();
-  }
+  if (!FCascade.DeleteSelected(*Dbtv, *AppClient, YearSuffix)) CodeSnapshot = GetAllUnitCodes();
   if (!Dbtv->Items().GetFirstNode()) {
     EditJc->SetText("");
     BUCODE->SetText("");
   }
-  if (Dbtv->Failed) {
-    SetModalResult(mrCancel);
-    Close();
-  }
+  dictionaries::CloseOnTreeFailure(*this, *Dbtv);
 }
 
 void TwFmDWZD::BtnSaveClick(TObject*) { Dbtv->SaveField(); }
@@ -364,102 +306,9 @@ void TwFmDWZD::BUCODEButtonClick(TObject*) {
 // ---- included reports ----
 
 void TwFmDWZD::BtnQueryClick(TObject*) {
-  if (!CDSDwzd->Active() || CDSDwzd->IsEmpty()) return;
-  if (dictionaries::HasUnsavedWork(*CDSDwzd)) {
-    dictionaries::Box(*AppClient, Text("TFDWZD_BSSC_1"), MB_OK | MB_ICONWARNING);
+  if (!dictionaries::AssignReports(*AppClient, dictionaries::kUnitAssign, *Dbtv, *CDSDwzd, *SBBB, Catalogue,
+                                   YearSuffix, RptDate))
     return;
-  }
-  TClientDataSet* work = AppClient->WorkDataSet;
-  if (!Catalogue) {
-    Catalogue = std::make_unique<TReportCatalogue>();
-    AppClient->SetsmartLCBBZDParam(RptDate, 502);
-    try {
-      THourglass hourglass;
-      work->Open();
-      for (work->First(); !work->Eof(); work->Next()) {
-        Catalogue->Code.push_back(work->Fields(0)->AsString());
-        Catalogue->Id.push_back(work->Fields(1)->AsString());
-        Catalogue->Name.push_back(work->Fields(2)->AsString());
-        Catalogue->Nature.push_back(work->Fields(3)->AsString());
-        Catalogue->Amount.push_back(work->Fields(4)->AsString());
-      }
-      work->Close();
-    } catch (const std::exception&) {
-      work->Close();
-      Catalogue->Clear();
-      dictionaries::Box(*AppClient, Text("TFDWZD_BSSC_2"), MB_OK | MB_ICONSTOP);
-      return;
-    }
-  }
-  if (Catalogue->Count() == 0) {
-    dictionaries::Box(*AppClient, Text("TFDWZD_BSSC_3"), MB_OK | MB_ICONWARNING);
-    return;
-  }
-
-  auto dialog = std::make_unique<TFmSBBB>(nullptr);
-  dialog->AppClient = AppClient;
-  dialog->YearSuffix = YearSuffix;
-  std::vector<std::string> owners;
-  {
-    TControlsOff off(CDSDwzd), offGrid(SBBB);
-    for (TTreeNode* node = Dbtv->Items().GetFirstNode(); node; node = node->GetNext()) {
-      if (!Dbtv->IsMarked(node)) continue;
-      TListItem* row = dialog->lvDW->Items().Add();
-      row->SetCaption(Dbtv->GetTreeNodeBhFromTree(node));
-      row->SubItems().Add(Dbtv->GetTreeNodeMcFromTree(node));
-      owners.push_back(Dbtv->GetTreeNodeBhFromTree(node));
-    }
-  }
-  dialog->OwnerCond = dictionaries::OwnerCondition(owners);
-  try {
-    if (!owners.empty()) {  // no marked unit includes anything
-      AppClient->SetsmartLCBBZDParam(RptDate + "," + dialog->OwnerCond, 503);
-      TControlsOff off(work);
-      work->Open();
-      for (work->First(); !work->Eof(); work->Next()) {
-        TListItem* row = dialog->lvDest->Items().Add();
-        row->SetCaption(work->Fields(0)->AsString());
-        row->SubItems().Add(work->Fields(1)->AsString());
-        row->SubItems().Add(work->Fields(2)->AsString());
-        TListItem* full = dialog->lvDestAll->Items().Add();
-        full->SetCaption(work->Fields(0)->AsString());
-        for (int c = 1; c <= 4; ++c) full->SubItems().Add(work->Fields(c)->AsString());
-      }
-      work->Close();
-    }
-  } catch (const std::exception&) {
-    work->Close();
-  }
-  try {
-    for (size_t i = 0; i < Catalogue->Count(); ++i) {
-      if (dialog->lvDest->FindCaption(0, Catalogue->Code[i], false, true, false)) continue;
-      TListItem* row = dialog->lvSrc->Items().Add();
-      row->SetCaption(Catalogue->Code[i]);
-      row->SubItems().Add(Catalogue->Name[i]);
-      row->SubItems().Add(Catalogue->Id[i]);
-      TListItem* full = dialog->lvSrcAll->Items().Add();
-      full->SetCaption(Catalogue->Code[i]);
-      for (const std::string* column : {&Catalogue->Name[i], &Catalogue->Id[i], &Catalogue->Nature[i],
-                                        &Catalogue->Amount[i]})
-        full->SubItems().Add(*column);
-    }
-  } catch (const std::exception&) {
-    // The dialog shows what was filled.
-  }
-
-  bool good = false;
-  try {
-    TClientTransaction transaction(*AppClient);
-    dialog->Mode = 0;
-    good = dialog->ShowModal() != mrOk || transaction.Commit() != 0;
-  } catch (const std::exception&) {
-    good = false;  // the guard rolled back
-  }
-  dialog.reset();
-  if (!good) {
-    dictionaries::Box(*AppClient, Text("TFDWZD_BSSC_4"), MB_OK | MB_ICONSTOP);
-    return;
-  }
   TControlsOff off(SBBB);
   THourglass hourglass;
   if (PageCtrl->ActivePage() == TabSheetSBBB) {
@@ -472,16 +321,7 @@ void TwFmDWZD::BtnQueryClick(TObject*) {
 void TwFmDWZD::BtnNCClick(TObject*) {
   THourglass hourglass;
   TControlsOff off(SBBB);
-  std::vector<std::string> ids;
-  if (SBBB->Active()) {
-    for (TBookmark mark : BBList->SelectedList()) {
-      if (!SBBB->BookmarkValid(mark)) continue;
-      SBBB->GotoBookmark(mark);
-      ids.push_back(SBBB->FieldByName("BBZD_ORDE")->AsString());
-      SBBB->FreeBookmark(mark);
-    }
-  }
-  BBList->UnselectAll();
+  const std::vector<std::string> ids = dictionaries::SelectedValues(*BBList, *SBBB, "BBZD_ORDE");
   const std::string unit =
       CDSDwzd->Active() && !CDSDwzd->IsEmpty() ? CDSDwzd->FieldByName("DWZD_BH")->AsString() : std::string();
   if (!ids.empty())
@@ -513,14 +353,7 @@ std::int32_t DictDWZD(TCommandFrame& frame) {
   form.CDSDwzd->SetRemoteServer(&client);
   form.SBBB->SetRemoteServer(&client);
   form.Loaded = false;
-  form.Dbtv->SetFormat(client.GetLsCfg("ZW_ZRSTRU", "4"));
-  form.Dbtv->ShowCode = true;
-  form.Dbtv->CodeField = "DWZD_BH";
-  form.Dbtv->NameField = "DWZD_MC";
-  form.Dbtv->LeafField = "DWZD_MX";
-  form.Dbtv->LevelField = "DWZD_JS";
-  if (!form.CDSDwzd->Active()) form.CDSDwzd->Open();
-  form.Dbtv->InitDataSet();
+  dictionaries::OpenCodeTree(*form.Dbtv, *form.CDSDwzd, client.GetLsCfg("ZW_ZRSTRU", "4"), "DWZD");
   form.Loaded = true;
   form.ShowModal();
   return 0;

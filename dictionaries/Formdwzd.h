@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dictionaries/DictCommon.h"
+#include "dictionaries/OwnerDict.h"
 #include "platform/vcl/Forms.h"
 
 class TAppClient;
@@ -28,14 +29,6 @@ class TwwDBGrid;
 class TwwDataSource;
 class TwwDbTreeView;
 class Tww_DicHelp;
-
-// The report catalogue of a period, one entry per report, columns of smart
-// provider kinds 502 / 512: code, id, name, submission nature, amount unit.
-struct TReportCatalogue {
-  std::vector<std::string> Code, Id, Name, Nature, Amount;
-  size_t Count() const { return Code.size(); }
-  void Clear() { Code.clear(), Id.clear(), Name.clear(), Nature.clear(), Amount.clear(); }
-};
 
 class TwFmDWZD : public TForm {
  public:
@@ -111,13 +104,8 @@ class TwFmDWZD : public TForm {
  private:
   std::string Text(const std::string& key) const;
   void SetIncludedParam(const std::string& unitCode);
-  void RunCascade(const std::vector<std::string>& codes);
-  void FlushCascade();
 
-  // Codes whose records the tree deleted in the dataset but whose deletion
-  // the server has not accepted yet.
-  std::vector<std::string> FPendingCascade;
-  bool FTreeDeleting = false;
+  dictionaries::TDeleteCascade FCascade;
 };
 
 // Dict_DWZD's body. Returns 0.

@@ -23,7 +23,7 @@ const std::vector<std::string> kDeptCascade = {"HZBMBB", "HZBMSJ", "HZBMGS", "HZ
 
 }  // namespace
 
-TwBMZD::TwBMZD(TComponent* Owner) : TForm(Owner, LibraryApplication()) {
+TwBMZD::TwBMZD(TComponent* Owner) : TForm(Owner, LibraryApplication()), FCascade(kDeptCascade, "BMZD_BH") {
   Publish("FormShow", &TwBMZD::FormShow);
   Publish("FormCloseQuery", &TwBMZD::FormCloseQuery);
   Publish("FormDestroy", &TwBMZD::FormDestroy);
@@ -105,20 +105,11 @@ void TwBMZD::FormShow(TObject*) {
   if (!CONBB->Active()) OpenIncludedReports();
 }
 
-void TwBMZD::FormCloseQuery(TObject*, bool& CanClose) {
-  CanClose = true;
-  if (ModalResult() == mrOk && CDSBmzd->Active() &&
-      (CDSBmzd->State() == TDataSetState::dsEdit || CDSBmzd->State() == TDataSetState::dsInsert))
-    CDSBmzd->UpdateRecord();
-}
+void TwBMZD::FormCloseQuery(TObject*, bool& CanClose) { dictionaries::KeepEditOnOk(*this, *CDSBmzd, CanClose); }
 
 void TwBMZD::FormDestroy(TObject*) { Catalogue.reset(); }
 
-void TwBMZD::FormKeyDown(TObject*, Word& Key, TShiftState) {
-  if (Key != VK_ESCAPE) return;
-  Key = 0;
-  SetModalResult(mrCancel);
-}
+void TwBMZD::FormKeyDown(TObject*, Word& Key, TShiftState) { dictionaries::CancelOnEscape(*this, Key); }
 
 void TwBMZD::PageCtrlChange(TObject*) {
   THourglass hourglass;
@@ -150,17 +141,7 @@ void TwBMZD::ReloadIncludedReports(bool hasNodes) {
   EditBh->SetEnabled(false);
 }
 
-void TwBMZD::OpenIncludedReports() {
-  try {
-    if (!CONBB->Active()) CONBB->Open();
-    dictionaries::SetColumn(*CONBB, "BBZD_BH", Text("TGSJS_FS_1"), 8);
-    dictionaries::SetColumn(*CONBB, "BBZD_MC", Text("TGSJS_FS_2"), 35);
-    dictionaries::HideColumn(*CONBB, "BBZD_DATE");
-    dictionaries::HideColumn(*CONBB, "BMZD_BH");
-  } catch (const std::exception&) {
-    // The grid shows what it has.
-  }
-}
+void TwBMZD::OpenIncludedReports() { dictionaries::OpenIncludedGrid(*AppClient, *CONBB, {"BBZD_DATE", "BMZD_BH"}); }
 
 // ---- tree ----
 
@@ -170,10 +151,7 @@ void TwBMZD::DbtvChanging(TObject*, TTreeNode*, bool&) {
 }
 
 void TwBMZD::DbtvChange(TObject*, TTreeNode*) {
-  if (Dbtv->Failed) {
-    SetModalResult(mrCancel);
-    Close();
-  }
+  dictionaries::CloseOnTreeFailure(*this, *Dbtv);
   if (Loaded) ReloadIncludedReports(Dbtv->Items().GetFirstNode() != nullptr);
 }
 
@@ -209,18 +187,8 @@ void TwBMZD::CDSBmzdBeforePost(TDataSet*) {
   if (!Dbtv->DataSetBeforePost()) Abort();
 }
 
-void TwBMZD::RunCascade(const std::vector<std::string>& codes) {
-  dictionaries::RunDeleteCascade(*AppClient, kDeptCascade, "BMZD_BH", YearSuffix, codes);
-}
-
 void TwBMZD::CDSBmzdAfterDelete(TDataSet*) {
-  const std::string current = GetAllDeptCodes();
-  const std::vector<std::string> deleted = dictionaries::DeletedCodes(CodeSnapshot, current);
-  CodeSnapshot = current;
-  if (deleted.empty()) return;
-  // While the tree deletes, the server has not accepted the deletion yet.
-  if (FTreeDeleting) FPendingCascade.insert(FPendingCascade.end(), deleted.begin(), deleted.end());
-  else RunCascade(deleted);
+  FCascade.AfterDelete(*AppClient, YearSuffix, CodeSnapshot, GetAllDeptCodes());
 }
 
 // ---- buttons and edits ----
@@ -242,34 +210,15 @@ void TwBMZD::BtnAddChildClick(TObject* Sender) {
   BtnSaveClick(Sender);
   if (!Dbtv->Items().GetFirstNode()) return;
   Dbtv->AddChildren(Dbtv->Selected());
-  if (Dbtv->Failed) {
-    SetModalResult(mrCancel);
-    Close();
-  }
+  dictionaries::CloseOnTreeFailure(*this, *Dbtv);
 }
 
 void TwBMZD::BtnDelClick(TObject* Sender) {
   PageCtrl->SetActivePage(TabSheetXX);
   BtnSaveClick(Sender);
   if (!Dbtv->Items().GetFirstNode() || !Dbtv->Selected()) return;
-  int deleted = 0;
-  FPendingCascade.clear();
-  {
-    struct TDeleting {
-      bool& Flag;
-      ~TDeleting() { Flag = false; }
-    } deleting{FTreeDeleting};
-    FTreeDeleting = true;
-    deleted = Dbtv->DeleteNode(Dbtv->Selected());
-  }
-  std::vector<std::string> codes;
-  codes.swap(FPendingCascade);
-  if (deleted) RunCascade(codes);
-  else CodeSnapshot = GetAllDeptCodes();  // the tree put the records back
-  if (Dbtv->Failed) {
-    SetModalResult(mrCancel);
-    Close();
-  }
+  if (!FCascade.DeleteSelected(*Dbtv, *AppClient, YearSuffix)) CodeSnapshot = GetAllDeptCodes();
+  dictionaries::CloseOnTreeFailure(*this, *Dbtv);
 }
 
 void TwBMZD::BtnExitClick(TObject*) {
@@ -291,100 +240,9 @@ void TwBMZD::EditMcChange(TObject*) {
 // ---- included reports ----
 
 void TwBMZD::BtnSeleSBBBClick(TObject*) {
-  if (!CDSBmzd->Active() || CDSBmzd->IsEmpty()) return;
-  if (dictionaries::HasUnsavedWork(*CDSBmzd)) {
-    dictionaries::Box(*AppClient, Text("TFDWZD_BSSC_1"), MB_OK | MB_ICONWARNING);
+  if (!dictionaries::AssignReports(*AppClient, dictionaries::kDeptAssign, *Dbtv, *CDSBmzd, *CONBB, Catalogue,
+                                   YearSuffix, RptDate))
     return;
-  }
-  TClientDataSet* work = AppClient->WorkDataSet;
-  if (!Catalogue) {
-    Catalogue = std::make_unique<TReportCatalogue>();
-    AppClient->SetsmartLCBBZDParam(RptDate, 512);
-    try {
-      THourglass hourglass;
-      work->Open();
-      for (work->First(); !work->Eof(); work->Next()) {
-        Catalogue->Code.push_back(work->Fields(0)->AsString());
-        Catalogue->Id.push_back(work->Fields(1)->AsString());
-        Catalogue->Name.push_back(work->Fields(2)->AsString());
-        Catalogue->Nature.push_back(work->Fields(3)->AsString());
-        Catalogue->Amount.push_back(work->Fields(4)->AsString());
-      }
-      work->Close();
-    } catch (const std::exception&) {
-      work->Close();
-      Catalogue->Clear();
-      dictionaries::Box(*AppClient, Text("TFDWZD_BSSC_2"), MB_OK | MB_ICONSTOP);
-      return;
-    }
-  }
-  if (Catalogue->Count() == 0) {
-    dictionaries::Box(*AppClient, Text("TFDWZD_BSSC_3"), MB_OK | MB_ICONWARNING);
-    return;
-  }
-
-  auto dialog = std::make_unique<TFmSBBB>(nullptr);
-  dialog->AppClient = AppClient;
-  dialog->YearSuffix = YearSuffix;
-  dialog->Mode = 2;
-  dialog->RptDate = RptDate;
-  std::vector<std::string> owners;
-  {
-    TControlsOff off(CDSBmzd), offGrid(CONBB);
-    for (TTreeNode* node = Dbtv->Items().GetFirstNode(); node; node = node->GetNext()) {
-      if (!Dbtv->IsMarked(node)) continue;
-      TListItem* row = dialog->lvDW->Items().Add();
-      row->SetCaption(Dbtv->GetTreeNodeBhFromTree(node));
-      row->SubItems().Add(Dbtv->GetTreeNodeMcFromTree(node));
-      owners.push_back(Dbtv->GetTreeNodeBhFromTree(node));
-    }
-  }
-  dialog->OwnerCond = dictionaries::OwnerCondition(owners);
-  try {
-    if (!owners.empty()) {  // no marked department includes anything
-      AppClient->SetsmartLCBBZDParam(RptDate + "," + dialog->OwnerCond, 513);
-      TControlsOff off(work);
-      work->Open();
-      for (work->First(); !work->Eof(); work->Next()) {
-        TListItem* row = dialog->lvDest->Items().Add();
-        row->SetCaption(work->Fields(0)->AsString());
-        row->SubItems().Add(work->Fields(1)->AsString());
-        TListItem* full = dialog->lvDestAll->Items().Add();
-        full->SetCaption(work->Fields(0)->AsString());
-        for (int c = 1; c <= 3; ++c) full->SubItems().Add(work->Fields(c)->AsString());
-      }
-      work->Close();
-    }
-  } catch (const std::exception&) {
-    work->Close();
-  }
-  try {
-    for (size_t i = 0; i < Catalogue->Count(); ++i) {
-      if (dialog->lvDest->FindCaption(0, Catalogue->Code[i], false, true, false)) continue;
-      TListItem* row = dialog->lvSrc->Items().Add();
-      row->SetCaption(Catalogue->Code[i]);
-      row->SubItems().Add(Catalogue->Name[i]);
-      TListItem* full = dialog->lvSrcAll->Items().Add();
-      full->SetCaption(Catalogue->Code[i]);
-      for (const std::string* column : {&Catalogue->Name[i], &Catalogue->Nature[i], &Catalogue->Amount[i]})
-        full->SubItems().Add(*column);
-    }
-  } catch (const std::exception&) {
-    // The dialog shows what was filled.
-  }
-
-  bool good = false;
-  try {
-    TClientTransaction transaction(*AppClient);
-    good = dialog->ShowModal() != mrOk || transaction.Commit() != 0;
-  } catch (const std::exception&) {
-    good = false;  // the guard rolled back
-  }
-  dialog.reset();
-  if (!good) {
-    dictionaries::Box(*AppClient, Text("TFDWZD_BSSC_4"), MB_OK | MB_ICONSTOP);
-    return;
-  }
   TControlsOff off(CONBB);
   THourglass hourglass;
   if (PageCtrl->ActivePage() == TabSheetCONBB) ReadIncluded(Dbtv->CurrentCode());
@@ -393,16 +251,7 @@ void TwBMZD::BtnSeleSBBBClick(TObject*) {
 void TwBMZD::BtnDeleSBBBClick(TObject*) {
   THourglass hourglass;
   TControlsOff off(CONBB);
-  std::vector<std::string> reports;
-  if (CONBB->Active()) {
-    for (TBookmark mark : BBList->SelectedList()) {
-      if (!CONBB->BookmarkValid(mark)) continue;
-      CONBB->GotoBookmark(mark);
-      reports.push_back(CONBB->FieldByName("BBZD_BH")->AsString());
-      CONBB->FreeBookmark(mark);
-    }
-  }
-  BBList->UnselectAll();
+  const std::vector<std::string> reports = dictionaries::SelectedValues(*BBList, *CONBB, "BBZD_BH");
   std::vector<std::string> marked;
   for (TTreeNode* node = Dbtv->Items().GetFirstNode(); node; node = node->GetNext())
     if (Dbtv->IsMarked(node)) marked.push_back(Dbtv->GetTreeNodeBhFromTree(node));
@@ -436,14 +285,7 @@ std::int32_t DictDeptZD(TCommandFrame& frame) {
   form.CDSBmzd->SetRemoteServer(&client);
   form.CONBB->SetRemoteServer(&client);
   form.Loaded = false;
-  form.Dbtv->SetFormat(client.GetLsCfg("ZW_BMSTRU", ""));
-  form.Dbtv->ShowCode = true;
-  form.Dbtv->CodeField = "BMZD_BH";
-  form.Dbtv->NameField = "BMZD_MC";
-  form.Dbtv->LeafField = "BMZD_MX";
-  form.Dbtv->LevelField = "BMZD_JS";
-  if (!form.CDSBmzd->Active()) form.CDSBmzd->Open();
-  form.Dbtv->InitDataSet();
+  dictionaries::OpenCodeTree(*form.Dbtv, *form.CDSBmzd, client.GetLsCfg("ZW_BMSTRU", ""), "BMZD");
   form.Loaded = true;
   form.ShowModal();
   return 0;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dictionaries/DictCommon.h"
-#include "dictionaries/Formdwzd.h"
+#include "dictionaries/OwnerDict.h"
 #include "platform/vcl/Forms.h"
 
 class TAppClient;
@@ -95,10 +95,8 @@ class TwBMZD : public TForm {
   void SetIncludedParam(const std::string& deptCode);
   // Close CONBB, read the department's reports again, set the column titles.
   void ReadIncluded(const std::string& deptCode);
-  void RunCascade(const std::vector<std::string>& codes);
 
-  std::vector<std::string> FPendingCascade;
-  bool FTreeDeleting = false;
+  dictionaries::TDeleteCascade FCascade;
 };
 
 // Dict_DeptZD's body. Returns 0.
