@@ -10,6 +10,8 @@
 #include "platform/client/AppClient.h"
 #include "platform/vcl/DBClient.h"
 #include "platform/vcl/DBGrids.h"
+#include "platform/vcl/Forms.h"
+#include "platform/yelbrix/DbTreeView.h"
 
 namespace dictionaries {
 
@@ -30,6 +32,23 @@ std::string Cut255(const std::string& text) {
 
 int Box(TAppClient& client, const std::string& text, unsigned flags) {
   return LibraryApplication().MessageBox(text, client.MsgCaption, flags);
+}
+
+void CancelOnEscape(TForm& form, Word& Key) {
+  if (Key != VK_ESCAPE) return;
+  Key = 0;
+  form.SetModalResult(mrCancel);
+}
+
+void CloseOnTreeFailure(TForm& form, TwwDbTreeView& tree) {
+  if (!tree.Failed) return;
+  form.SetModalResult(mrCancel);
+  form.Close();
+}
+
+void SaveTree(TAppClient& client, TwwDbTreeView& tree, TClientDataSet& data) {
+  tree.SaveField();
+  if (HasUnsavedWork(data)) Box(client, "数据库操作出错，保存失败！", MB_OK | MB_ICONSTOP);
 }
 
 std::string QuotedList(const std::vector<std::string>& codes) {

@@ -1,6 +1,7 @@
-// What the dictionary forms share: texts, boxes, code lists for SQL, the
-// code snapshot of a dictionary dataset, and the keys and type-ahead search
-// of the included-reports grid of the unit and department forms.
+// What the dictionary forms share: texts, boxes, the Escape key and the
+// code tree's failure and save, code lists for SQL, the code snapshot of a
+// dictionary dataset, and the keys and type-ahead search of the
+// included-reports grid of the unit and department forms.
 #pragma once
 
 #include <string>
@@ -12,7 +13,9 @@ class TAppClient;
 class TApplication;
 class TClientDataSet;
 class TDataSet;
+class TForm;
 class TwwDBGrid;
+class TwwDbTreeView;
 
 namespace dictionaries {
 
@@ -24,6 +27,13 @@ std::string Text(TAppClient& client, const std::string& key, const std::string& 
 std::string Cut255(const std::string& text);
 // A box through the library's application object, caption MsgCaption.
 int Box(TAppClient& client, const std::string& text, unsigned flags);
+
+// Escape leaves the form with Cancel.
+void CancelOnEscape(TForm& form, Word& Key);
+// A tree that lost its data closes the form with Cancel.
+void CloseOnTreeFailure(TForm& form, TwwDbTreeView& tree);
+// The tree saves its edit; a box says so when `data` still holds unsaved work.
+void SaveTree(TAppClient& client, TwwDbTreeView& tree, TClientDataSet& data);
 
 // 'a','b' (each a quoted literal); "" for none.
 std::string QuotedList(const std::vector<std::string>& codes);

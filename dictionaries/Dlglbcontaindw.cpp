@@ -95,8 +95,4 @@ void TwLbContain::sbDelAllClick(TObject* Sender) {
   sbDelClick(Sender);
 }
 
-void TwLbContain::FormKeyDown(TObject*, Word& Key, TShiftState) {
-  if (Key != VK_ESCAPE) return;
-  Key = 0;
-  SetModalResult(mrCancel);
-}
+void TwLbContain::FormKeyDown(TObject*, Word& Key, TShiftState) { dictionaries::CancelOnEscape(*this, Key); }

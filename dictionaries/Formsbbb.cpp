@@ -264,8 +264,4 @@ void TFmSBBB::PnlOpenClick(TObject*) {
   PnlOpen->SetCaption(closed ? ">" : "<");
 }
 
-void TFmSBBB::FormKeyDown(TObject*, Word& Key, TShiftState) {
-  if (Key != VK_ESCAPE) return;
-  Key = 0;
-  SetModalResult(mrCancel);
-}
+void TFmSBBB::FormKeyDown(TObject*, Word& Key, TShiftState) { dictionaries::CancelOnEscape(*this, Key); }

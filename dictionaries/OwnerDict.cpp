@@ -11,23 +11,11 @@
 
 namespace dictionaries {
 
-void CancelOnEscape(TForm& form, Word& Key) {
-  if (Key != VK_ESCAPE) return;
-  Key = 0;
-  form.SetModalResult(mrCancel);
-}
-
 void KeepEditOnOk(TForm& form, TClientDataSet& data, bool& CanClose) {
   CanClose = true;
   if (form.ModalResult() == mrOk && data.Active() &&
       (data.State() == TDataSetState::dsEdit || data.State() == TDataSetState::dsInsert))
     data.UpdateRecord();
-}
-
-void CloseOnTreeFailure(TForm& form, TwwDbTreeView& tree) {
-  if (!tree.Failed) return;
-  form.SetModalResult(mrCancel);
-  form.Close();
 }
 
 void OpenCodeTree(TwwDbTreeView& tree, TClientDataSet& data, const std::string& format, const std::string& prefix) {

@@ -1,5 +1,5 @@
 // What the unit and the department dictionary forms share: the code tree's
-// set-up and its failure, the deletion cascade of a deleted code, the
+// set-up, the edit kept on OK, the deletion cascade of a deleted code, the
 // included-reports grid and the report assignment of the marked owners.
 #pragma once
 
@@ -26,12 +26,8 @@ struct TReportCatalogue {
 
 namespace dictionaries {
 
-// Escape leaves the form with Cancel.
-void CancelOnEscape(TForm& form, Word& Key);
 // Closing with OK keeps the edit in progress in the record.
 void KeepEditOnOk(TForm& form, TClientDataSet& data, bool& CanClose);
-// A tree that lost its data closes the form with Cancel.
-void CloseOnTreeFailure(TForm& form, TwwDbTreeView& tree);
 
 // Sets the tree to the fields prefix_BH, _MC, _MX, _JS of `data`, opens it
 // and builds the nodes.

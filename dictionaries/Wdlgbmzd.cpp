@@ -193,11 +193,7 @@ void TwBMZD::CDSBmzdAfterDelete(TDataSet*) {
 
 // ---- buttons and edits ----
 
-void TwBMZD::BtnSaveClick(TObject*) {
-  Dbtv->SaveField();
-  if (dictionaries::HasUnsavedWork(*CDSBmzd))
-    dictionaries::Box(*AppClient, "数据库操作出错，保存失败！", MB_OK | MB_ICONSTOP);
-}
+void TwBMZD::BtnSaveClick(TObject*) { dictionaries::SaveTree(*AppClient, *Dbtv, *CDSBmzd); }
 
 void TwBMZD::BtnAddClick(TObject* Sender) {
   PageCtrl->SetActivePage(TabSheetXX);

@@ -20,8 +20,6 @@ using dictionaries::TControlsOff;
 
 namespace {
 
-constexpr const char* kSaveFailed = "数据库操作出错，保存失败！";
-
 std::wstring Wide(const std::string& utf8) {
   std::wstring out;
   for (size_t i = 0; i < utf8.size();) {
@@ -129,11 +127,7 @@ void TwLBZDMaintain::FormClose(TObject*, TCloseAction&) {
   AppClient->SetOpenRptPrepare(0, 1);
 }
 
-void TwLBZDMaintain::FormKeyDown(TObject*, Word& Key, TShiftState) {
-  if (Key != VK_ESCAPE) return;
-  Key = 0;
-  SetModalResult(mrCancel);
-}
+void TwLBZDMaintain::FormKeyDown(TObject*, Word& Key, TShiftState) { dictionaries::CancelOnEscape(*this, Key); }
 
 std::string TwLBZDMaintain::GetConTypeCode() const {
   const int index = CBConType->ItemIndex();
@@ -150,10 +144,7 @@ void TwLBZDMaintain::DbtvChanging(TObject*, TTreeNode*, bool&) {
 }
 
 void TwLBZDMaintain::DbtvChange(TObject*, TTreeNode*) {
-  if (Dbtv->Failed) {
-    SetModalResult(mrCancel);
-    Close();
-  }
+  dictionaries::CloseOnTreeFailure(*this, *Dbtv);
   ShowLbCon(Dbtv->CurrentCode());
 }
 
@@ -255,10 +246,7 @@ void TwLBZDMaintain::ShowLbCon(const std::string& code) {
 
 // ---- buttons ----
 
-void TwLBZDMaintain::BtnSaveClick(TObject*) {
-  Dbtv->SaveField();
-  if (dictionaries::HasUnsavedWork(*CDSLbzd)) dictionaries::Box(*AppClient, kSaveFailed, MB_OK | MB_ICONSTOP);
-}
+void TwLBZDMaintain::BtnSaveClick(TObject*) { dictionaries::SaveTree(*AppClient, *Dbtv, *CDSLbzd); }
 
 void TwLBZDMaintain::BtnAddClick(TObject* Sender) {
   BtnSaveClick(Sender);
@@ -282,10 +270,7 @@ void TwLBZDMaintain::BtnAddChildClick(TObject* Sender) {
   if (!Dbtv->Adding) CBConType->SetItemIndex(0);
   CDSLbCon->Close();
   Dbtv->AddChildren(node);
-  if (Dbtv->Failed) {
-    SetModalResult(mrCancel);
-    Close();
-  }
+  dictionaries::CloseOnTreeFailure(*this, *Dbtv);
 }
 
 bool TwLBZDMaintain::HasHzData(const std::vector<std::string>& codes) {
