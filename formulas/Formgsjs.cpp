@@ -2,10 +2,8 @@
 
 #include "common/FormLayouts.h"
 #include "common/LibApp.h"
-#include "common/SubmissionPackage.h"
 #include "lang/Multlang.h"
 #include "platform/client/AppClient.h"
-#include "platform/lintavo/ProgressDlg.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
@@ -17,10 +15,6 @@ namespace {
 
 constexpr const char* kProject = "Mosvantrel";
 constexpr const char* kSystemSection = "SYSTEMINFO";
-
-void SelectAll(TListView* list, bool selected) {
-  for (int i = 0; i < list->Items().Count(); ++i) list->Items().Item(i)->SetSelected(selected);
-}
 
 // The key whose text names a description's formula kind.
 const char* KindNameKey(int type) {
@@ -71,6 +65,7 @@ TwGSJS::TwGSJS(TComponent* Owner) : TForm(Owner, LibraryApplication()) {
   cbVer = Get<TCheckBox>("cbVer");
   btnOK = Get<TButton>("btnOK");
   Button2 = Get<TButton>("Button2");
+  FLists.Attach(lvDW, lvBB, cbAllDW, cbAllBB, TUnitReportLists::TCodeMatch::Exact);
 }
 
 TwGSJS::~TwGSJS() { DoDestroy(); }
@@ -131,32 +126,9 @@ bool TwGSJS::TestDescriptions(const std::vector<std::string>& files) {
 }
 
 void TwGSJS::ReadDescriptions(const std::vector<std::string>& files) {
-  lvBB->Items().Clear();
-  ClearUnitList();
-  TProgressDlg progress(nullptr);
-  progress.FSetMax(static_cast<int>(files.size()));
-  progress.FSetStep(1);
-  progress.Show();
-  const std::string defaultName = Text("TGSJS_SFC_9");
-  for (const std::string& file : files) {
-    progress.FSetPrompt(Text("TGSJS_SFC_7", file));
-    TSubmissionDescription description;
-    if (!ReadSubmissionDescription(file, defaultName, description)) continue;
-    auto unit = std::make_unique<TDW>();
-    unit->Version = description.Version;
-    unit->UnitCode = description.UnitCode;  // formula submissions name the own unit code
-    unit->UnitName = description.UnitName;
-    unit->ReportDate = description.ReportDate;
-    unit->DataFile = description.DataFile;
-    unit->Reports = description.Reports;
-    for (const TSBBB& report : description.Reports) unit->AllReportCodes.push_back(report.ReportCode);
-    TListItem* row = lvDW->Items().Add();
-    row->SetCaption(unit->UnitCode);
-    row->SubItems().Add(unit->UnitName);
-    row->SetData(unit.get());
-    FUnits.push_back(std::move(unit));
-    progress.StepIt();
-  }
+  // Formula submissions name the own unit code and offer every report.
+  FLists.ListDescriptions(
+      files, Text("TGSJS_SFC_9"), [this](const std::string& file) { return Text("TGSJS_SFC_7", file); }, nullptr);
 }
 
 void TwGSJS::btnSelFileClick(TObject*) {
@@ -169,40 +141,15 @@ void TwGSJS::btnSelFileClick(TObject*) {
   ReadDescriptions(files);
 }
 
-void TwGSJS::RebuildReportList() {
-  lvBB->Items().Clear();
-  for (TListItem* row : lvDW->SelectedItems()) {
-    if (!row->Data()) continue;
-    for (const TSBBB& report : static_cast<TDW*>(row->Data())->Reports) {
-      bool listed = false;
-      for (int j = 0; j < lvBB->Items().Count() && !listed; ++j)
-        listed = lvBB->Items().Item(j)->Caption() == report.ReportCode;
-      if (listed) continue;
-      TListItem* item = lvBB->Items().Add();
-      item->SetCaption(report.ReportCode);
-      item->SubItems().Add(report.ReportName);
-    }
-  }
-  cbAllBB->SetChecked(false);
-}
+void TwGSJS::RebuildReportList() { FLists.RebuildReportList(); }
 
-void TwGSJS::lvDWMouseUp(TObject*, TMouseButton Button, TShiftState Shift, int, int) {
-  if (Button != mbLeft || (Shift & (ssShift | ssCtrl)) != 0) return;
-  RebuildReportList();
-  cbAllDW->SetChecked(false);
-}
+void TwGSJS::lvDWMouseUp(TObject*, TMouseButton Button, TShiftState Shift, int, int) { FLists.UnitsMouseUp(Button, Shift); }
 
-void TwGSJS::lvDWKeyUp(TObject*, Word&, TShiftState) {
-  RebuildReportList();
-  cbAllDW->SetChecked(false);
-}
+void TwGSJS::lvDWKeyUp(TObject*, Word&, TShiftState) { FLists.UnitsKeyUp(); }
 
-void TwGSJS::cbAllDWClick(TObject*) {
-  SelectAll(lvDW, cbAllDW->Checked());
-  RebuildReportList();
-}
+void TwGSJS::cbAllDWClick(TObject*) { FLists.AllUnitsClicked(); }
 
-void TwGSJS::cbAllBBClick(TObject*) { SelectAll(lvBB, cbAllBB->Checked()); }
+void TwGSJS::cbAllBBClick(TObject*) { FLists.AllReportsClicked(); }
 
 void TwGSJS::FormKeyDown(TObject*, Word& Key, TShiftState) {
   if (Key != VK_ESCAPE) return;
@@ -212,7 +159,4 @@ void TwGSJS::FormKeyDown(TObject*, Word& Key, TShiftState) {
 
 void TwGSJS::FormDestroy(TObject*) { ClearUnitList(); }
 
-void TwGSJS::ClearUnitList() {
-  lvDW->Items().Clear();
-  FUnits.clear();
-}
+void TwGSJS::ClearUnitList() { FLists.ClearUnits(); }

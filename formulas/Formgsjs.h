@@ -6,11 +6,10 @@
 // goes only after the importer.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "common/Records.h"
+#include "common/UnitReportLists.h"
 #include "platform/vcl/Forms.h"
 
 class TAppClient;
@@ -65,5 +64,5 @@ class TwGSJS : public TForm {
   void ReadDescriptions(const std::vector<std::string>& files);
 
   std::string FReportDate;
-  std::vector<std::unique_ptr<TDW>> FUnits;  // the records on lvDW's rows
+  TUnitReportLists FLists;  // lvDW with its records, lvBB and the select-all boxes
 };

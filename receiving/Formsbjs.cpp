@@ -1,5 +1,6 @@
 #include "receiving/Formsbjs.h"
 
+#include "common/CategoryPicker.h"
 #include "common/FormLayouts.h"
 #include "common/LibApp.h"
 #include "common/SqlText.h"
@@ -20,16 +21,7 @@
 
 namespace {
 
-
-}  // namespace
-
-namespace {
-
 constexpr const char* kProject = "Mosvantrel";
-
-void SelectAll(TListView* list, bool selected) {
-  for (int i = 0; i < list->Items().Count(); ++i) list->Items().Item(i)->SetSelected(selected);
-}
 
 }  // namespace
 
@@ -65,6 +57,7 @@ TwSBJS::TwSBJS(TComponent* Owner) : TForm(Owner, LibraryApplication()) {
   DicHelp = Get<Tww_DicHelp>("DicHelp");
   CDS = Get<TClientDataSet>("CDS");
   TzzdQuery = Get<TClientDataSet>("TzzdQuery");
+  FLists.Attach(lvDW, lvBB, cbAllDW, cbAllBB, TUnitReportLists::TCodeMatch::IgnoreCase);
 }
 
 TwSBJS::~TwSBJS() { DoDestroy(); }
@@ -112,20 +105,7 @@ void TwSBJS::FormKeyDown(TObject*, Word& Key, TShiftState) {
 
 void TwSBJS::FormDestroy(TObject*) { ClearUnitList(); }
 
-void TwSBJS::ClearUnitList() {
-  lvDW->Items().Clear();
-  FUnits.clear();
-}
-
-TDW& TwSBJS::AddUnit(std::unique_ptr<TDW> unit) {
-  TDW& record = *unit;
-  FUnits.push_back(std::move(unit));
-  TListItem* row = lvDW->Items().Add();
-  row->SetCaption(record.UnitCode);
-  row->SubItems().Add(record.UnitName);
-  row->SetData(&record);
-  return record;
-}
+void TwSBJS::ClearUnitList() { FLists.ClearUnits(); }
 
 void TwSBJS::rgrpJSFSClick(TObject*) {
   switch (rgrpJSFS->ItemIndex()) {
@@ -180,68 +160,24 @@ void TwSBJS::btnSelFileClick(TObject*) {
     break;  // Yes covers the files after it too
   }
 
-  lvBB->Items().Clear();
-  ClearUnitList();
-  TProgressDlg progress(nullptr);
-  progress.FSetMax(static_cast<int>(files.size()));
-  progress.FSetStep(1);
-  progress.Show();
-  const std::string defaultName = Text("TSBJS_SFC_3");
-  for (const std::string& file : files) {
-    progress.FSetPrompt(Text("TSBJS_SFC_2", file));
-    TSubmissionDescription description;
-    if (!ReadSubmissionDescription(file, defaultName, description)) continue;
-    std::string own = MapUnitCode(description.UnitCode);
-    auto unit = std::make_unique<TDW>();
-    unit->Version = description.Version;
-    unit->UnitCode = own.empty() ? description.UnitCode : own;
-    unit->UnitName = description.UnitName;
-    unit->ReportDate = description.ReportDate;
-    unit->DataFile = description.DataFile;
-    for (const TSBBB& report : description.Reports) {
-      unit->AllReportCodes.push_back(report.ReportCode);
-      if (MayReceive(report.ReportCode)) unit->Reports.push_back(report);
-    }
-    AddUnit(std::move(unit));
-    progress.StepIt();
-  }
+  FLists.ListDescriptions(
+      files, Text("TSBJS_SFC_3"), [this](const std::string& file) { return Text("TSBJS_SFC_2", file); },
+      [this](TDW& unit) {
+        std::string own = MapUnitCode(unit.UnitCode);
+        if (!own.empty()) unit.UnitCode = own;
+        std::erase_if(unit.Reports, [this](const TSBBB& report) { return !MayReceive(report.ReportCode); });
+      });
 }
 
-void TwSBJS::RebuildReportList() {
-  lvBB->Items().Clear();
-  for (int i = 0; i < lvDW->Items().Count(); ++i) {
-    TListItem* row = lvDW->Items().Item(i);
-    if (!row->Selected() || !row->Data()) continue;
-    for (const TSBBB& report : static_cast<TDW*>(row->Data())->Reports) {
-      bool listed = false;
-      for (int j = 0; j < lvBB->Items().Count() && !listed; ++j)
-        listed = SameText(lvBB->Items().Item(j)->Caption(), report.ReportCode);
-      if (listed) continue;
-      TListItem* item = lvBB->Items().Add();
-      item->SetCaption(report.ReportCode);
-      item->SubItems().Add(report.ReportName);
-    }
-  }
-  cbAllBB->SetChecked(false);
-}
+void TwSBJS::RebuildReportList() { FLists.RebuildReportList(); }
 
-void TwSBJS::lvDWMouseUp(TObject*, TMouseButton Button, TShiftState Shift, int, int) {
-  if (Button != mbLeft || (Shift & (ssShift | ssCtrl)) != 0) return;
-  RebuildReportList();
-  cbAllDW->SetChecked(false);
-}
+void TwSBJS::lvDWMouseUp(TObject*, TMouseButton Button, TShiftState Shift, int, int) { FLists.UnitsMouseUp(Button, Shift); }
 
-void TwSBJS::lvDWKeyUp(TObject*, Word&, TShiftState) {
-  RebuildReportList();
-  cbAllDW->SetChecked(false);
-}
+void TwSBJS::lvDWKeyUp(TObject*, Word&, TShiftState) { FLists.UnitsKeyUp(); }
 
-void TwSBJS::cbAllDWClick(TObject*) {
-  SelectAll(lvDW, cbAllDW->Checked());
-  RebuildReportList();
-}
+void TwSBJS::cbAllDWClick(TObject*) { FLists.AllUnitsClicked(); }
 
-void TwSBJS::cbAllBBClick(TObject*) { SelectAll(lvBB, cbAllBB->Checked()); }
+void TwSBJS::cbAllBBClick(TObject*) { FLists.AllReportsClicked(); }
 
 void TwSBJS::RptTzChange(TObject*) {
   int n = RptTz->ItemIndex();
@@ -275,7 +211,7 @@ void TwSBJS::CreateNetItems(const std::string& promptKey) {
       record->Version = 102;
       record->UnitCode = code;
       record->UnitName = query.FieldByName("DWJC")->AsString();
-      unit = &AddUnit(std::move(record));
+      unit = &FLists.AddUnit(std::move(record));
     }
     std::string report = query.FieldByName("SBBH")->AsString();
     // The same right as for submission files: a report the user may not
@@ -286,26 +222,8 @@ void TwSBJS::CreateNetItems(const std::string& promptKey) {
   query.Close();
 }
 
-void TwSBJS::OpenCategoryDict() {
-  CDS->Close();
-  CDS->SetRemoteServer(Client);
-  CDS->SetProviderName("LCLBZD");
-  CDS->SetIndexFieldNames("LBZD_BH");
-  CDS->SetFilter("");
-  CDS->SetFiltered(false);
-  DicHelp->SetFormat("222222222");
-  CDS->Open();
-}
-
 void TwSBJS::SelectCategory() {
-  OpenCategoryDict();
-  DicHelp->SetGraded(true);
-  DicHelp->SetDataSet(CDS);
-  DicHelp->CodeField = "LBZD_BH";
-  DicHelp->Title = Text("TSBJS_FA_13");
-  DicHelp->LevelField = "LBZD_JS";
-  DicHelp->NameField = "LBZD_MC";
-  if (DicHelp->Execute() == 0) return;
+  if (!PickCategory(Client, CDS, DicHelp, Text("TSBJS_FA_13"))) return;
   lvSC->Columns().Items(0)->SetCaption(Text("TSBJS_FA_10"));
   lvSC->Columns().Items(1)->SetCaption(Text("TSBJS_FA_11"));
   lvDW->Hide();

@@ -5,11 +5,10 @@
 // dialog's list views, so the dialog goes only after the engine.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "common/Records.h"
+#include "common/UnitReportLists.h"
 #include "platform/vcl/Forms.h"
 
 class TAppClient;
@@ -80,12 +79,10 @@ class TwSBJS : public TForm {
   std::string MapUnitCode(const std::string& code);
   void RebuildReportList();
   bool MayReceive(const std::string& reportCode);
-  TDW& AddUnit(std::unique_ptr<TDW> unit);
   void CreateNetItems(const std::string& promptKey);
   void CreateNetDownItems();
   void CreateNetUpItems();
-  void OpenCategoryDict();
   void SelectCategory();
 
-  std::vector<std::unique_ptr<TDW>> FUnits;  // the records on lvDW's rows
+  TUnitReportLists FLists;  // lvDW with its records, lvBB and the select-all boxes
 };

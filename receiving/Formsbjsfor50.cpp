@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/CategoryPicker.h"
 #include "common/FormLayouts.h"
 #include "common/LibApp.h"
 #include "lang/Multlang.h"
@@ -148,26 +149,10 @@ void TwFormSBJSFor50::RptTzChange(TObject*) {
 
 void TwFormSBJSFor50::BtnQuerySCClick(TObject*) { SelectCategory(); }
 
-void TwFormSBJSFor50::OpenCategoryDict() {
-  CDS->Close();
-  CDS->SetRemoteServer(Client);
-  CDS->SetProviderName("LCLBZD");
-  CDS->SetIndexFieldNames("LBZD_BH");
-  CDS->SetFilter("");
-  CDS->SetFiltered(false);
-  DicHelp->SetFormat("222222222");
-  CDS->Open();
-}
+void TwFormSBJSFor50::OpenCategoryDict() { OpenCategoryDictionary(Client, CDS, DicHelp); }
 
 void TwFormSBJSFor50::SelectCategory() {
-  OpenCategoryDict();
-  DicHelp->SetGraded(true);
-  DicHelp->SetDataSet(CDS);
-  DicHelp->CodeField = "LBZD_BH";
-  DicHelp->Title = Text("TSBJS_FA_13");
-  DicHelp->LevelField = "LBZD_JS";
-  DicHelp->NameField = "LBZD_MC";
-  if (DicHelp->Execute() != 0) CategoryCode = DicHelp->PickedCode();
+  if (PickCategory(Client, CDS, DicHelp, Text("TSBJS_FA_13"))) CategoryCode = DicHelp->PickedCode();
 }
 
 int TwFormSBJSFor50::BatchImport() {
