@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/LogLines.h"
+#include "common/ReportRows.h"
 #include "common/SqlText.h"
 #include "common/SubmissionPackage.h"
 #include "formulas/Formbbzr50result.h"
@@ -27,14 +28,6 @@ constexpr std::size_t kPieceChars = 250;
 constexpr std::size_t kColumnChars = 255;  // the staging and target formula columns
 constexpr std::size_t kVerifyIdChars = 9;
 constexpr std::size_t kCompareMarkChars = 2;
-
-std::vector<TListItem*> SelectedRows(TListView* list) {
-  return list ? list->SelectedItems() : std::vector<TListItem*>();
-}
-
-std::string ReportName(TListItem* row) {
-  return row->SubItems().Count() > 0 ? row->SubItems()[0] : std::string();
-}
 
 bool IsCalcKind(int kind) { return kind == 3 || kind == 4 || kind == 7; }
 
@@ -112,16 +105,8 @@ int TImpExp::Execute() {
   Texts.BadCol = Text("TIE_IOC_3");
   Texts.InsertFailed = Text("TIE_IOC_5");
 
-  if (LogWindow) {
-    TStringList& lines = LogWindow->Memo->Lines();
-    lines.Clear();
-    lines.Add(Text("TIE_EX_1"));
-    lines.Add(LogRuleLine());
-  }
-  const std::vector<TListItem*> units = SelectedRows(UnitList);
-  Progress->FSetMax(static_cast<int>(units.size() * SelectedRows(ReportList).size()));
-  Progress->FSetStep(1);
-  Progress->Show();
+  const std::vector<TListItem*> units = StartReportRun(UnitList, ReportList, Text("TIE_EX_1"), *Progress,
+                                                      LogWindow ? &LogWindow->Memo->Lines() : nullptr);
   CreateTmpCellTable();
   for (TListItem* row : units) {
     CurUnit = static_cast<TDW*>(row->Data());
@@ -174,11 +159,8 @@ void TImpExp::DoImpExpFile() {
 }
 
 void TImpExp::SkipTables(const std::string& message) {
-  for (TListItem* row : SelectedRows(ReportList)) {
-    Progress->FSetPrompt(Text("TIE_ST_1") + CurUnit->UnitCode + "][" + row->Caption() + "]" + ReportName(row));
-    if (LogWindow) LogWindow->Memo->Lines().Add(LogLine(CurUnit->UnitCode, row->Caption(), "", message, false));
-    Progress->StepIt();
-  }
+  LogUnitSkipped(ReportList, CurUnit->UnitCode, Text("TIE_ST_1"), message, *Progress,
+                 LogWindow ? &LogWindow->Memo->Lines() : nullptr);
 }
 
 bool TImpExp::PromptError(const std::string& message) {
@@ -451,8 +433,8 @@ std::string TImpExp::ImportMasterAddFormulas() {
       const std::string missing = Text("TIE_DIEFOT_3", CurUnit->DataFile);
       return status.empty() || status == Texts.Applied ? missing : status;
     }
-    std::string part = mode == 0 ? ImportMasterExpSection(master) : ImportMasterVerSection(master);
-    if (part == Texts.SectionStaged) part = mode == 0 ? ImportAddExpSection(add) : ImportAddVerSection(add);
+    std::string part = ImportMasterSection(master, mode);
+    if (part == Texts.SectionStaged) part = ImportAddSection(add, mode);
     if (mode == 0)
       FillUnitCalcPlaceholders();
     else
@@ -466,20 +448,11 @@ std::string TImpExp::ImportMasterAddFormulas() {
 // additional section, so both are committed and applied together. A refused
 // line ends the part: applying the additional lines alone would replace the
 // unit's master formulas with nothing.
-std::string TImpExp::ImportMasterExpSection(int header) {
+std::string TImpExp::ImportMasterSection(int header, int mode) {
   if (SectionIsEmpty(header)) return Texts.SectionStaged;
   SetConverterReport();
   if (!Client->StartTRN()) return Text("TIE_DIEFOT_5");
-  const std::string status = StageSection(header, TLineKind::Calc, true, 0);
-  if (status != Texts.SectionStaged) Client->Rollback();
-  return status;
-}
-
-std::string TImpExp::ImportMasterVerSection(int header) {
-  if (SectionIsEmpty(header)) return Texts.SectionStaged;
-  SetConverterReport();
-  if (!Client->StartTRN()) return Text("TIE_DIEFOT_5");
-  const std::string status = StageSection(header, TLineKind::Verify, true, 1);
+  const std::string status = StageSection(header, MasterAddLineKind(mode), true, mode);
   if (status != Texts.SectionStaged) Client->Rollback();
   return status;
 }
@@ -487,11 +460,11 @@ std::string TImpExp::ImportMasterVerSection(int header) {
 // The staging of both sections is committed before it is applied, also when
 // the additional section is empty, so a refused mapping commit cannot take
 // the staged master lines with it.
-std::string TImpExp::ImportAddExpSection(int header) {
+std::string TImpExp::ImportAddSection(int header, int mode) {
   SetConverterReport();
   if (!Client->StartTRN()) return Text("TIE_DIEFOT_5");  // continues the master section's
   if (!SectionIsEmpty(header)) {
-    const std::string status = StageSection(header, TLineKind::Calc, true, 0);
+    const std::string status = StageSection(header, MasterAddLineKind(mode), true, mode);
     if (status != Texts.SectionStaged) {
       Client->Rollback();
       return status;
@@ -501,31 +474,21 @@ std::string TImpExp::ImportAddExpSection(int header) {
     Client->Rollback();
     return Text("TIE_DIEFOT_5");
   }
-  return DoImpExpTableMasterAdd(0);
+  return DoImpExpTableMasterAdd(mode);
 }
 
-std::string TImpExp::ImportAddVerSection(int header) {
-  SetConverterReport();
-  if (!Client->StartTRN()) return Text("TIE_DIEFOT_5");
-  if (!SectionIsEmpty(header)) {
-    const std::string status = StageSection(header, TLineKind::Verify, true, 1);
-    if (status != Texts.SectionStaged) {
-      Client->Rollback();
-      return status;
-    }
-  }
-  if (!Client->Commit()) {
-    Client->Rollback();
-    return Text("TIE_DIEFOT_5");
-  }
-  return DoImpExpTableMasterAdd(1);
-}
-
-std::string TImpExp::InsertOneCellMasterAdd(int mode) { return StageLine(mode == 0 ? TLineKind::Calc : TLineKind::Verify); }
+std::string TImpExp::InsertOneCellMasterAdd(int mode) { return StageLine(MasterAddLineKind(mode)); }
 
 std::string TImpExp::DoImpExpTableMasterAdd(int mode) {
   if (mode == 0) return ApplyStaging(TLineKind::Calc, Client->UnitCalcTable, "DWZD_BH", false, true);
   return ApplyStaging(TLineKind::Verify, Client->UnitVerifyTable, "DWZD_BH", false, true);
+}
+
+std::string TImpExp::UnitHasNoRowClause(const std::string& target, const std::string& source) const {
+  return " and not exists (select 1 from " + target + " where " + target + ".DWZD_BH = " +
+         QuoteLiteral(CurUnit->UnitCode) + " and " + target + ".BBZD_BH = " + source + ".BBZD_BH and " + target +
+         ".BBZD_DATE = " + source + ".BBZD_DATE and " + target + ".HZD_ORDE = " + source + ".HZD_ORDE and " + target +
+         ".LZD_ORDE = " + source + ".LZD_ORDE)";
 }
 
 void TImpExp::FillUnitCalcPlaceholders() {
@@ -536,10 +499,7 @@ void TImpExp::FillUnitCalcPlaceholders() {
             " DYZD_GSX2, DYZD_GSX3, DYZD_GSX4, DYZD_GSX5) select " + QuoteLiteral(CurUnit->UnitCode) +
             ", BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, 0, 0, '', '', '', '', '', '' from " + defs +
             " where BBZD_BH = " + QuoteLiteral(CurReportCode) + " and BBZD_DATE = " + QuoteLiteral(WorkReportDate) +
-            " and DYZD_GSX <> '' and DYZD_GSX is not null and not exists (select 1 from " + calc + " where " + calc +
-            ".DWZD_BH = " + QuoteLiteral(CurUnit->UnitCode) + " and " + calc + ".BBZD_BH = " + defs + ".BBZD_BH and " +
-            calc + ".BBZD_DATE = " + defs + ".BBZD_DATE and " + calc + ".HZD_ORDE = " + defs + ".HZD_ORDE and " + calc +
-            ".LZD_ORDE = " + defs + ".LZD_ORDE)";
+            " and DYZD_GSX <> '' and DYZD_GSX is not null" + UnitHasNoRowClause(calc, defs);
   Client->ExecSql(SqlText);
 }
 
@@ -551,9 +511,6 @@ void TImpExp::FillUnitVerifyPlaceholders() {
             " JYGS_EXP, JYGS_EXP1, JYGS_MESS, JYGS_SHJG) select " + QuoteLiteral(CurUnit->UnitCode) +
             ", BBZD_BH, BBZD_DATE, JYGS_ORDE, HZD_ORDE, LZD_ORDE, 0, 0, '', '', '', '', '' from " + master +
             " where BBZD_BH = " + QuoteLiteral(CurReportCode) + " and BBZD_DATE = " + QuoteLiteral(WorkReportDate) +
-            " and not exists (select 1 from " + verify + " where " + verify + ".DWZD_BH = " +
-            QuoteLiteral(CurUnit->UnitCode) + " and " + verify + ".BBZD_BH = " + master + ".BBZD_BH and " + verify +
-            ".BBZD_DATE = " + master + ".BBZD_DATE and " + verify + ".HZD_ORDE = " + master + ".HZD_ORDE and " + verify +
-            ".LZD_ORDE = " + master + ".LZD_ORDE)";
+            UnitHasNoRowClause(verify, master);
   Client->ExecSql(SqlText);
 }

@@ -71,14 +71,18 @@ class TImpExp {
 
   // Kind 9.
   std::string ImportMasterAddFormulas();
-  std::string ImportMasterExpSection(int header);
-  std::string ImportMasterVerSection(int header);
-  std::string ImportAddExpSection(int header);
-  std::string ImportAddVerSection(int header);
+  // mode 0: the calculation part ("_MASTEREXP", "_ADDEXP"), 1: the
+  // verification part ("_MASTERVER", "_ADDVER").
+  static TLineKind MasterAddLineKind(int mode) { return mode == 0 ? TLineKind::Calc : TLineKind::Verify; }
+  std::string ImportMasterSection(int header, int mode);
+  std::string ImportAddSection(int header, int mode);
   std::string InsertOneCellMasterAdd(int mode);
   std::string DoImpExpTableMasterAdd(int mode);
   void FillUnitCalcPlaceholders();
   void FillUnitVerifyPlaceholders();
+  // " and not exists" a row of `target` for the current unit at the cell of
+  // the row of `source`.
+  std::string UnitHasNoRowClause(const std::string& target, const std::string& source) const;
 
   // Shared steps.
   std::string Text(const std::string& key, const std::string& p1 = "") const;

@@ -4,6 +4,7 @@
 
 #include "checking/Chkimpdata.h"
 #include "common/LogLines.h"
+#include "common/ReportRows.h"
 #include "common/SqlText.h"
 #include "common/SubmissionPackage.h"
 #include "lang/Multlang.h"
@@ -21,14 +22,6 @@
 namespace {
 
 constexpr const char* kProject = "Mosvantrel";
-
-std::vector<TListItem*> SelectedRows(TListView* list) {
-  return list ? list->SelectedItems() : std::vector<TListItem*>();
-}
-
-std::string ReportName(TListItem* row) {
-  return row->SubItems().Count() > 0 ? row->SubItems()[0] : std::string();
-}
 
 // A transaction of the client for one scope: rolled back unless committed,
 // also when the scope ends by an exception.
@@ -101,17 +94,9 @@ void TSBJS::DoSBJS() {
   Texts.StoredFetch = Text("TSBJS_DSND_3");
   Texts.StoredPush = Text("TSBJS_DSNU_2");
 
-  if (LogWindow) {
-    TStringList& lines = LogWindow->MemoJSQK->Lines();
-    lines.Clear();
-    lines.Add(Text(Kind == 0 ? "TSBJS_DSBJS_1" : "TSBJS_DSBJS_2"));
-    lines.Add(LogRuleLine());
-  }
-
-  std::vector<TListItem*> units = SelectedRows(UnitList);
-  Progress->FSetMax(static_cast<int>(units.size() * SelectedRows(ReportList).size()));
-  Progress->FSetStep(1);
-  Progress->Show();
+  const std::vector<TListItem*> units =
+      StartReportRun(UnitList, ReportList, Text(Kind == 0 ? "TSBJS_DSBJS_1" : "TSBJS_DSBJS_2"), *Progress,
+                     LogWindow ? &LogWindow->MemoJSQK->Lines() : nullptr);
   for (TListItem* row : units) {
     CurUnit = static_cast<TDW*>(row->Data());
     if (!CurUnit) continue;
@@ -268,11 +253,8 @@ std::string TSBJS::DoSaveTable() {
 }
 
 void TSBJS::ShowDWError(const std::string& message) {
-  for (TListItem* row : SelectedRows(ReportList)) {
-    Progress->FSetPrompt(Text("TSBJS_SDWE_1") + CurUnit->UnitCode + "][" + row->Caption() + "]" + ReportName(row));
-    AddLogLine(CurUnit->UnitCode, row->Caption(), "", message, false);
-    Progress->StepIt();
-  }
+  LogUnitSkipped(ReportList, CurUnit->UnitCode, Text("TSBJS_SDWE_1"), message, *Progress,
+                 LogWindow ? &LogWindow->MemoJSQK->Lines() : nullptr);
 }
 
 // ---- network modes ----
