@@ -1,59 +1,25 @@
-// What the dictionary forms' tests share: a demo database on each backend,
-// the English texts, a scripted desktop, the host's application object, the
-// record the host passes, and a few gestures on the trees and lists.
+// What the dictionary forms' tests share: the command-test base (a demo
+// database on each backend, the English texts, a scripted desktop, the
+// host's application object, the record the host passes), and a few gestures
+// on the trees, lists and grids.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "common/LibApp.h"
-#include "platform/HostParam.h"
-#include "platform/vcl/Application.h"
+#include "entry/Exports.h"
 #include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/DBGrids.h"
-#include "platform/vcl/ScriptedDesktop.h"
 #include "platform/yelbrix/DbTreeView.h"
-#include "tests/support/TestDb.h"
-#include "tests/support/TestLang.h"
+#include "tests/support/CommandTest.h"
+#include "tests/support/GridSelection.h"
 
-extern "C" {
-std::int32_t Dict_DWZD(THostParam* param);
-std::int32_t Dict_DeptZD(THostParam* param);
-std::int32_t Dict_LBZD(THostParam* param);
-}
+MVTL_COMMAND(Dict_DWZD);
+MVTL_COMMAND(Dict_DeptZD);
+MVTL_COMMAND(Dict_LBZD);
 
-inline constexpr THandle kHostWindow = 4343;
-inline constexpr THandle kLibraryWindow = 78;
-
-class DictionaryTest : public DbTest {
+class DictionaryTest : public CommandTest {
  protected:
-  void SetUp() override {
-    desktop.OnFailure = [](const std::string& message) { ADD_FAILURE() << message; };
-    host.SetHandle(kHostWindow);
-    PlatformApplication().SetHandle(kHostWindow);
-    LibraryApplication().SetHandle(kLibraryWindow);
-    TAppClient& client = Client();
-    client.MultLang = &lang.Lang();
-    client.MsgCaption = "Mosvantrel";
-    param.HostApp = &host;
-    param.AppClient = &client;
-  }
-  void TearDown() override {
-    LibraryApplication().SetHandle(0);
-    PlatformApplication().SetHandle(0);
-    DbTest::TearDown();
-  }
   long long Rows(const std::string& table, const std::string& where) { return Db().Count(table, where); }
-  std::vector<TDesktopRecord> Boxes() const { return desktop.Boxes(); }
-
-  TTestLang lang{TTestLang::kEnglish};
-  TApplication host{"host"};
-  THostParam param{};
-  ScriptedDesktop desktop;
-  TDesktopScope scope{desktop};
 };
 
 // A person selects the node of a code in the tree.
@@ -95,12 +61,5 @@ inline std::vector<std::string> Captions(TListView& list) {
 
 // A person clicks the grid rows whose BBZD_BH are `codes` (first plainly, then Ctrl).
 inline void SelectGridCodes(TUser& user, TwwDBGrid& grid, const std::vector<std::string>& codes) {
-  TDataSet& data = *grid.DataSet();
-  bool first = true;
-  for (const std::string& code : codes) {
-    ASSERT_TRUE(data.Locate("BBZD_BH", {TValue(code)})) << code;
-    const int row = data.RecNo();
-    user.Act(grid, [&] { grid.UserClickCell(row, 0, first ? 0 : ssCtrl); });
-    first = false;
-  }
+  SelectCodes(user, grid, codes, "BBZD_BH");
 }

@@ -1,6 +1,7 @@
-// What the exchange tests share: a demo database on each backend, the English
-// texts, a scripted desktop, the host's application object, the record the
-// host passes, and a temporary folder for the exchange files.
+// What the exchange tests share: the command-test base (a demo database on
+// each backend, the English texts, a scripted desktop, the host's
+// application object, the record the host passes), and a temporary folder
+// for the exchange files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,13 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "common/LibApp.h"
 #include "entry/Exports.h"
-#include "platform/HostParam.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/ScriptedDesktop.h"
-#include "tests/support/TestDb.h"
-#include "tests/support/TestLang.h"
+#include "tests/support/CommandTest.h"
 
 MVTL_COMMAND(Dict_DWZDExp);
 MVTL_COMMAND(Dict_LBZDExp);
@@ -40,28 +36,17 @@ MVTL_COMMAND(Dict_FXImp);
 
 using TCommand = std::int32_t (*)(THostParam*);
 
-inline constexpr THandle kHostWindow = 4343;
-
-class ExchangeTest : public DbTest {
+class ExchangeTest : public CommandTest {
  protected:
   void SetUp() override {
-    desktop.OnFailure = [](const std::string& message) { ADD_FAILURE() << message; };
-    host.SetHandle(kHostWindow);
-    // The runtime's application object (dialogs, progress windows) is the host's own.
-    PlatformApplication().SetHandle(kHostWindow);
-    TAppClient& client = Client();
-    client.MultLang = &lang.Lang();
-    client.MsgCaption = "Mosvantrel";
-    param.HostApp = &host;
-    param.AppClient = &client;
+    CommandTest::SetUp();
     dir = std::filesystem::temp_directory_path() /
           ("mvtl-exchange-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(dir);
   }
   void TearDown() override {
     std::filesystem::remove_all(dir);
-    PlatformApplication().SetHandle(0);
-    DbTest::TearDown();
+    CommandTest::TearDown();
   }
 
   std::string Path(const std::string& name) const { return (dir / name).string(); }
@@ -110,13 +95,6 @@ class ExchangeTest : public DbTest {
     const auto boxes = desktop.Boxes();
     return boxes.empty() ? TDesktopRecord{} : boxes.back();
   }
-  std::vector<TDesktopRecord> Boxes() const { return desktop.Boxes(); }
-  std::vector<TDesktopRecord> Progress() const { return desktop.Records(TDesktopRecord::Progress); }
 
-  TTestLang lang{TTestLang::kEnglish};
-  TApplication host{"host"};
-  THostParam param{};
-  ScriptedDesktop desktop;
-  TDesktopScope scope{desktop};
   std::filesystem::path dir;
 };

@@ -2,34 +2,10 @@
 // right is asked per owner, boxes go through the host.
 #include <gtest/gtest.h>
 
-#include "platform/grelm/SelectDlg.h"
-#include "platform/vcl/DBGrids.h"
 #include "tests/formulas/FormulaFixture.h"
+#include "tests/support/GridSelection.h"
 
 namespace {
-
-// Rows clicked by code, the first plainly, the others with Ctrl.
-void SelectCodes(TUser& user, TwwDBGrid& grid, const std::vector<std::string>& codes) {
-  TDataSet& data = *grid.DataSet();
-  bool first = true;
-  for (const std::string& code : codes) {
-    ASSERT_TRUE(data.Locate(data.Fields(0)->FieldName(), {TValue(code)})) << code;
-    const int row = data.RecNo();
-    user.Act(grid, [&] { grid.UserClickCell(row, 0, first ? 0 : ssCtrl); });
-    first = false;
-  }
-}
-
-ScriptedDesktop::TStep Choose(std::vector<std::string> owners, std::vector<std::string> reports,
-                              std::function<void(TUser&)> before = nullptr) {
-  return [owners, reports, before](TUser& user) {
-    auto& dialog = static_cast<TGrelmSelectDlg&>(user.Form());
-    if (before) before(user);
-    SelectCodes(user, *dialog.OwnerGrid, owners);
-    SelectCodes(user, *dialog.ReportGrid, reports);
-    user.Click("btnOK");
-  };
-}
 
 class FormulaDeletion : public FormulaTest {
  protected:

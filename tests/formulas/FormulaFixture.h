@@ -1,6 +1,7 @@
-// What the formula commands' tests share: a demo database on each backend,
-// the English texts, a scripted desktop, the host's formula converter, a
-// folder for formula submissions and a writer for them.
+// What the formula commands' tests share: the command-test base (a demo
+// database on each backend, the English texts, a scripted desktop, the
+// record the host passes), the host's formula converter, a folder for
+// formula submissions and a writer for them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,24 +15,16 @@
 #include <utility>
 #include <vector>
 
-#include "common/LibApp.h"
-#include "platform/HostParam.h"
 #include "platform/havix/CaObject.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/ScriptedDesktop.h"
-#include "tests/support/TestDb.h"
-#include "tests/support/TestLang.h"
+#include "entry/Exports.h"
+#include "tests/support/CommandTest.h"
 
-extern "C" {
-std::int32_t MVTL_DIYEXPIMP(THostParam* param);
-std::int32_t MVTL_MASTERADDGSIMP(THostParam* param);
-std::int32_t MVTL_DeleteDWEXP(THostParam* param);
-std::int32_t MVTL_DeleteHZEXP(THostParam* param);
-std::int32_t MVTL_DeleteDeptEXP(THostParam* param);
-}
+MVTL_COMMAND(MVTL_DIYEXPIMP);
+MVTL_COMMAND(MVTL_MASTERADDGSIMP);
+MVTL_COMMAND(MVTL_DeleteDWEXP);
+MVTL_COMMAND(MVTL_DeleteHZEXP);
+MVTL_COMMAND(MVTL_DeleteDeptEXP);
 
-inline constexpr THandle kHostWindow = 4242;
-inline constexpr THandle kLibraryWindow = 77;
 inline constexpr const char* kPeriod = "202603";
 
 // One formula submission: a version-3 description naming its reports and a
@@ -49,18 +42,10 @@ struct TFormulaSubmission {
   std::string Extra;                 // further SYSTEMINFO lines ("EXP=1\r\n")
 };
 
-class FormulaTest : public DbTest {
+class FormulaTest : public CommandTest {
  protected:
   void SetUp() override {
-    desktop.OnFailure = [](const std::string& message) { ADD_FAILURE() << message; };
-    host.SetHandle(kHostWindow);
-    PlatformApplication().SetHandle(kHostWindow);
-    LibraryApplication().SetHandle(kLibraryWindow);
-    TAppClient& client = Client();
-    client.MultLang = &lang.Lang();
-    client.MsgCaption = "Mosvantrel";
-    param.HostApp = &host;
-    param.AppClient = &client;
+    CommandTest::SetUp();
     param.ReportObject = &converter;
     dir = std::filesystem::temp_directory_path() /
           ("mvtl-gs-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
@@ -68,9 +53,7 @@ class FormulaTest : public DbTest {
   }
   void TearDown() override {
     std::filesystem::remove_all(dir);
-    LibraryApplication().SetHandle(0);
-    PlatformApplication().SetHandle(0);
-    DbTest::TearDown();
+    CommandTest::TearDown();
   }
 
   // Writes "<unit>.inf" and "<unit>.dat"; returns the description's path.
@@ -94,11 +77,6 @@ class FormulaTest : public DbTest {
   std::string Row(const std::string& report, int row) { return mvtl::client::DemoRowId(report, kPeriod, row); }
   std::string Col(const std::string& report, int col) { return mvtl::client::DemoColumnId(report, kPeriod, col); }
 
-  TTestLang lang{TTestLang::kEnglish};
-  TApplication host{"host"};
-  THostParam param{};
   TCaObject converter;
-  ScriptedDesktop desktop;
-  TDesktopScope scope{desktop};
   std::filesystem::path dir;
 };
