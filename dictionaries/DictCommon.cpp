@@ -140,6 +140,8 @@ double CurrentTimeTicks() {
   return seconds / 86400.0 * 10000000.0;
 }
 
+double TicksNow(const std::function<double()>& ticks) { return ticks ? ticks() : CurrentTimeTicks(); }
+
 namespace {
 
 bool IsNavigationKey(Word key) { return key >= 33 && key <= 40; }

@@ -4,6 +4,7 @@
 // included-reports grid of the unit and department forms.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ class TControlsOff {
 
 // The time of day as a fraction of a day times 10,000,000 (8.64 ms a tick).
 double CurrentTimeTicks();
+// The time of `ticks`, or CurrentTimeTicks when there is none.
+double TicksNow(const std::function<double()>& ticks);
 
 // The type-ahead search of an included-reports grid over a dataset with the
 // report code in BBZD_BH.

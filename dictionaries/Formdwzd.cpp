@@ -3,7 +3,6 @@
 #include "common/FormLayouts.h"
 #include "common/LibApp.h"
 #include "common/SqlText.h"
-#include "dictionaries/Formsbbb.h"
 #include "entry/CommandFrame.h"
 #include "platform/client/AppClient.h"
 #include "platform/vcl/ComCtrls.h"
@@ -84,8 +83,6 @@ TwFmDWZD::~TwFmDWZD() {
   Dbtv->OnChanging = nullptr;
   Dbtv->OnChange = nullptr;
 }
-
-std::string TwFmDWZD::Text(const std::string& key) const { return dictionaries::Text(*AppClient, key); }
 
 void TwFmDWZD::FormShow(TObject*) {
   Dbtv->Title = AppClient->MsgCaption;
@@ -335,13 +332,11 @@ void TwFmDWZD::BtnNCClick(TObject*) {
 }
 
 void TwFmDWZD::BBListKeyDown(TObject*, Word& Key, TShiftState Shift) {
-  dictionaries::ReportGridKeyDown(*BBList, TypeAhead, Ticks ? Ticks() : dictionaries::CurrentTimeTicks(), Key,
-                                  Shift);
+  dictionaries::ReportGridKeyDown(*BBList, TypeAhead, dictionaries::TicksNow(Ticks), Key, Shift);
 }
 
 void TwFmDWZD::BBListKeyUp(TObject*, Word& Key, TShiftState Shift) {
-  dictionaries::ReportGridKeyUp(*BBList, TypeAhead, Ticks ? Ticks() : dictionaries::CurrentTimeTicks(), Key,
-                                Shift);
+  dictionaries::ReportGridKeyUp(*BBList, TypeAhead, dictionaries::TicksNow(Ticks), Key, Shift);
 }
 
 // ---- command ----

@@ -102,7 +102,6 @@ class TwFmDWZD : public TForm {
   void OpenIncludedReports();
 
  private:
-  std::string Text(const std::string& key) const;
   void SetIncludedParam(const std::string& unitCode);
 
   dictionaries::TDeleteCascade FCascade;

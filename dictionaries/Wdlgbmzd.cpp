@@ -3,7 +3,6 @@
 #include "common/FormLayouts.h"
 #include "common/LibApp.h"
 #include "common/SqlText.h"
-#include "dictionaries/Formsbbb.h"
 #include "entry/CommandFrame.h"
 #include "lang/Multlang.h"
 #include "platform/client/AppClient.h"
@@ -73,8 +72,6 @@ TwBMZD::~TwBMZD() {
   Dbtv->OnChanging = nullptr;
   Dbtv->OnChange = nullptr;
 }
-
-std::string TwBMZD::Text(const std::string& key) const { return dictionaries::Text(*AppClient, key); }
 
 std::string TwBMZD::GetAllDeptCodes() { return dictionaries::AllCodes(*CDSBmzd, "BMZD_BH", CONBB); }
 
@@ -263,13 +260,11 @@ void TwBMZD::BtnDeleSBBBClick(TObject*) {
 }
 
 void TwBMZD::BBListKeyDown(TObject*, Word& Key, TShiftState Shift) {
-  dictionaries::ReportGridKeyDown(*BBList, TypeAhead, Ticks ? Ticks() : dictionaries::CurrentTimeTicks(), Key,
-                                  Shift);
+  dictionaries::ReportGridKeyDown(*BBList, TypeAhead, dictionaries::TicksNow(Ticks), Key, Shift);
 }
 
 void TwBMZD::BBListKeyUp(TObject*, Word& Key, TShiftState Shift) {
-  dictionaries::ReportGridKeyUp(*BBList, TypeAhead, Ticks ? Ticks() : dictionaries::CurrentTimeTicks(), Key,
-                                Shift);
+  dictionaries::ReportGridKeyUp(*BBList, TypeAhead, dictionaries::TicksNow(Ticks), Key, Shift);
 }
 
 // ---- command ----

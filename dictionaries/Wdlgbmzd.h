@@ -91,7 +91,6 @@ class TwBMZD : public TForm {
   void OpenIncludedReports();
 
  private:
-  std::string Text(const std::string& key) const;
   void SetIncludedParam(const std::string& deptCode);
   // Close CONBB, read the department's reports again, set the column titles.
   void ReadIncluded(const std::string& deptCode);
