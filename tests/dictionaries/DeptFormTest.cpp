@@ -75,6 +75,11 @@ TEST_P(DeptForm, AssignmentInModeTwoWritesTheReportDateAndAFailedCommitIsReporte
       EXPECT_EQ(dialog.Mode, 2);
       EXPECT_EQ(dialog.Caption(), "部门包含报表");
       EXPECT_EQ(Captions(*dialog.lvDest), (std::vector<std::string>{"FYMX"}));
+      // The department rows carry no report id: nature and amount unit follow the name.
+      EXPECT_EQ(SubItems(*dialog.lvDest, "FYMX"), (std::vector<std::string>{"费用明细表"}));
+      EXPECT_EQ(SubItems(*dialog.lvDestAll, "FYMX"), (std::vector<std::string>{"费用明细表", "1", ""}));
+      EXPECT_EQ(SubItems(*dialog.lvSrc, "LR2"), (std::vector<std::string>{"利润表(千元)"}));
+      EXPECT_EQ(SubItems(*dialog.lvSrcAll, "LR2"), (std::vector<std::string>{"利润表(千元)", "1", "2"}));
       SelectRows(user, "lvSrc", {"ZCFZ"});
       user.Click("sbAdd");
       if (failCommit) Client().FailNextCommit();

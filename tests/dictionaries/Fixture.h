@@ -59,6 +59,14 @@ inline std::vector<std::string> Captions(TListView& list) {
   return out;
 }
 
+// The sub-items of the first row of `list` captioned `code`.
+inline std::vector<std::string> SubItems(TListView& list, const std::string& code) {
+  std::vector<std::string> out;
+  if (TListItem* item = list.FindCaption(0, code, false, true, false))
+    for (int i = 0; i < item->SubItems().Count(); ++i) out.push_back(item->SubItems()[i]);
+  return out;
+}
+
 // A person clicks the grid rows whose BBZD_BH are `codes` (first plainly, then Ctrl).
 inline void SelectGridCodes(TUser& user, TwwDBGrid& grid, const std::vector<std::string>& codes) {
   SelectCodes(user, grid, codes, "BBZD_BH");

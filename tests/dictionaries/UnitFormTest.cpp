@@ -165,6 +165,13 @@ TEST_P(UnitForm, AssignmentWritesForEveryMarkedUnitOnOkAndNothingOnCancel) {
       // Reports included by either unit are not offered; LR is included by both.
       EXPECT_EQ(Captions(*dialog.lvSrc), (std::vector<std::string>{"FYMX", "LR2"}));
       EXPECT_EQ(Captions(*dialog.lvDest), (std::vector<std::string>{"LR", "LR", "XJLL", "ZCFZ", "ZCFZ"}));
+      // The dialog reads its rows by column: the unit rows carry the report id after the name.
+      const std::string lr = mvtl::client::DemoReportId("LR", "202603");
+      const std::string lr2 = mvtl::client::DemoReportId("LR2", "202603");
+      EXPECT_EQ(SubItems(*dialog.lvDest, "LR"), (std::vector<std::string>{"利润表", lr}));
+      EXPECT_EQ(SubItems(*dialog.lvDestAll, "LR"), (std::vector<std::string>{"利润表", lr, "1", ""}));
+      EXPECT_EQ(SubItems(*dialog.lvSrc, "LR2"), (std::vector<std::string>{"利润表(千元)", lr2}));
+      EXPECT_EQ(SubItems(*dialog.lvSrcAll, "LR2"), (std::vector<std::string>{"利润表(千元)", lr2, "1", "2"}));
       SelectRows(user, "lvSrc", {"LR2"});
       user.Click("sbAdd");
       user.Click(ok ? "btnOK" : "btnCancel");
