@@ -5,8 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 
 #include "entry/Exports.h"
 #include "tests/support/CommandTest.h"
+#include "tests/support/TempFolder.h"
 
 MVTL_COMMAND(Dict_DWZDExp);
 MVTL_COMMAND(Dict_LBZDExp);
@@ -38,17 +37,6 @@ using TCommand = std::int32_t (*)(THostParam*);
 
 class ExchangeTest : public CommandTest {
  protected:
-  void SetUp() override {
-    CommandTest::SetUp();
-    dir = std::filesystem::temp_directory_path() /
-          ("mvtl-exchange-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(dir);
-    CommandTest::TearDown();
-  }
-
   std::string Path(const std::string& name) const { return (dir / name).string(); }
   std::string WriteFile(const std::string& name, const std::string& bytes) const {
     const std::string path = Path(name);
@@ -96,5 +84,6 @@ class ExchangeTest : public CommandTest {
     return boxes.empty() ? TDesktopRecord{} : boxes.back();
   }
 
-  std::filesystem::path dir;
+  TTempFolder folder{"mvtl-exchange"};
+  const std::filesystem::path& dir = folder.Path();
 };

@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +15,7 @@
 #include "platform/havix/CaObject.h"
 #include "entry/Exports.h"
 #include "tests/support/CommandTest.h"
+#include "tests/support/TempFolder.h"
 
 MVTL_COMMAND(MVTL_DIYEXPIMP);
 MVTL_COMMAND(MVTL_MASTERADDGSIMP);
@@ -47,13 +45,6 @@ class FormulaTest : public CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
     param.ReportObject = &converter;
-    dir = std::filesystem::temp_directory_path() /
-          ("mvtl-gs-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(dir);
-    CommandTest::TearDown();
   }
 
   // Writes "<unit>.inf" and "<unit>.dat"; returns the description's path.
@@ -78,5 +69,6 @@ class FormulaTest : public CommandTest {
   std::string Col(const std::string& report, int col) { return mvtl::client::DemoColumnId(report, kPeriod, col); }
 
   TCaObject converter;
-  std::filesystem::path dir;
+  TTempFolder folder{"mvtl-gs"};
+  const std::filesystem::path& dir = folder.Path();
 };

@@ -2,9 +2,6 @@
 // group, the English texts, a scripted desktop and a folder for data files.
 #pragma once
 
-#include <unistd.h>
-
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +10,7 @@
 #include "platform/vcl/Paths.h"
 #include "platform/vcl/TestDesktop.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestLang.h"
 
 class LegacyTest : public DbTest {
@@ -20,13 +18,9 @@ class LegacyTest : public DbTest {
   void SetUp() override {
     Client().MultLang = &Lang.Lang();
     SavedDir = GetCurrentDir();
-    Dir = std::filesystem::temp_directory_path() /
-          ("mvtl-legacy-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(Dir);
   }
   void TearDown() override {
     SetCurrentDir(SavedDir);  // the directory list box moves the process there
-    std::filesystem::remove_all(Dir);
     DbTest::TearDown();
   }
 
@@ -51,6 +45,7 @@ class LegacyTest : public DbTest {
 
   TTestLang Lang{TTestLang::kEnglish};
   TTestDesktop Desktop;
-  std::filesystem::path Dir;
+  TTempFolder Folder{"mvtl-legacy"};
+  const std::filesystem::path& Dir = Folder.Path();
   std::string SavedDir;
 };

@@ -15,6 +15,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestDesktop.h"
 #include "receiving/Formsbjs.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestLang.h"
 
@@ -32,16 +33,7 @@ std::vector<std::string> Captions(const TListView& list) {
 
 class ReceiveCommand : public DbTest {
  protected:
-  void SetUp() override {
-    Client().MultLang = &Lang.Lang();
-    Dir = fs::temp_directory_path() /
-          ("mvtl-sbjs-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    fs::create_directories(Dir);
-  }
-  void TearDown() override {
-    fs::remove_all(Dir);
-    DbTest::TearDown();
-  }
+  void SetUp() override { Client().MultLang = &Lang.Lang(); }
 
   std::string Write(const std::string& unit, int version, const std::string& period,
                     std::vector<TPackageReport> reports) {
@@ -67,7 +59,8 @@ class ReceiveCommand : public DbTest {
 
   TTestLang Lang{TTestLang::kEnglish};
   TTestDesktop Desktop;
-  fs::path Dir;
+  TTempFolder Folder{"mvtl-sbjs"};
+  const fs::path& Dir = Folder.Path();
 };
 
 TEST_P(ReceiveCommand, ReceivesChosenDescriptionsWithCheckAndShowsTheLogLast) {

@@ -16,6 +16,7 @@
 #include "receiving/Dosbjs.h"
 #include "receiving/Formsbjsresult.h"
 #include "checking/Chkimpdata.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestLang.h"
 
@@ -46,17 +47,7 @@ TPackageCell Cell(int row, int col, const std::string& text, const std::string& 
 
 class ReceiveEngine : public DbTest {
  protected:
-  void SetUp() override {
-    Client().MultLang = &Lang.Lang();
-    Dir = fs::temp_directory_path() /
-          ("mvtl-recv-" + std::to_string(::getpid()) + "-" +
-           std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    fs::create_directories(Dir);
-  }
-  void TearDown() override {
-    fs::remove_all(Dir);
-    DbTest::TearDown();
-  }
+  void SetUp() override { Client().MultLang = &Lang.Lang(); }
 
   // Writes a package into a sub-folder and reads it back as the dialog would
   // (every report kept, as if the user held every right).
@@ -188,7 +179,8 @@ class ReceiveEngine : public DbTest {
   }
 
   TTestLang Lang{TTestLang::kEnglish};
-  fs::path Dir;
+  TTempFolder Folder{"mvtl-recv"};
+  const fs::path& Dir = Folder.Path();
 };
 
 TEST_P(ReceiveEngine, VersionOneReportReplacesCellsWritesReceiptAndLogsSuccess) {

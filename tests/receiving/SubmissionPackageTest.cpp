@@ -9,6 +9,7 @@
 #include "common/SubmissionPackage.h"
 #include "platform/vcl/Encoding.h"
 #include "platform/vcl/StringList.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,13 +17,6 @@ namespace {
 
 class PackageFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("mvtl-pkg-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::string Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir / name, std::ios::binary) << bytes;
@@ -32,7 +26,8 @@ class PackageFolder : public ::testing::Test {
     return ReadSubmissionDescription(Write("u.inf", inf), "(none)", d);
   }
 
-  fs::path dir;
+  TTempFolder folder{"mvtl-pkg"};
+  const fs::path& dir = folder.Path();
 };
 
 TEST_F(PackageFolder, VersionOneReportListEndsAtFirstGapAndNamesDefault) {
