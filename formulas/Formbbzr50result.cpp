@@ -5,6 +5,7 @@
 #include "lang/Multlang.h"
 #include "platform/client/AppClient.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Encoding.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace {
@@ -54,6 +55,6 @@ void TwBBZR50Result::BtnSaveClick(TObject*) {
     if (dialog.Execute()) fileName = dialog.FileName();
   }
   // A file that cannot be written raises; the modal loop shows the error and
-  // the window stays open.
-  if (!fileName.empty()) Memo->Lines().SaveToFile(fileName);
+  // the window stays open. Written in the code page of the library's files.
+  if (!fileName.empty()) Memo->Lines().SaveToFile(fileName, Client ? Client->OutputCodePage : TCodePage::Utf8);
 }

@@ -4,6 +4,7 @@
 #include "formulas/Formbbzr50result.h"
 #include "formulas/Formgsjs.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Encoding.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/StringList.h"
 #include "tests/formulas/FormulaFixture.h"
@@ -127,6 +128,23 @@ TEST_P(ImportLog, SavesItsLinesOrNothingAndClosesOnEsc) {
   ASSERT_EQ(dialogs.size(), 2u);
   EXPECT_EQ(dialogs[0].Caption, lang.Text("TBR_BSC_1"));
   EXPECT_EQ(dialogs[0].Name, lang.Text("TBR_BSC_3"));
+}
+
+TEST_P(ImportLog, SavesInTheCodePageOfTheLibrarysFiles) {
+  Client().OutputCodePage = TCodePage::Gb18030;
+  TwBBZR50Result log(nullptr);
+  log.Client = &Client();
+  log.Memo->Lines().Add("0101     ZCFZ        资产负债表");
+  const std::string file = (dir / "log.txt").string();
+  desktop.OnForm("wBBZR50Result", [&](TUser& user) {
+    user.Click("BtnSave");
+    user.Click("btnClose");
+  });
+  desktop.Save(file);
+  log.ShowModal();
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, EncodeText("0101     ZCFZ        资产负债表\r\n", TCodePage::Gb18030));
 }
 
 MVTL_DB_TEST(ImportLog);
