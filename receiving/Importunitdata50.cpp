@@ -1,5 +1,7 @@
 #include "receiving/Importunitdata50.h"
 
+#include <algorithm>
+#include <limits>
 #include <sstream>
 
 #include "common/LibApp.h"
@@ -86,7 +88,10 @@ int TImportUnitData::MappedCoordinate(int base, int offset, const std::vector<TB
     result = base + shift;
     if (start - 1 >= result && offset == 0) break;
     if (start - 1 == result && offset != 0) {
-      result = start + offset - 1;
+      // A line number from the file beyond any block must not wrap round.
+      const long long landed = static_cast<long long>(start) + offset - 1;
+      result = static_cast<int>(std::clamp<long long>(landed, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
       break;
     }
     shift += end - start;

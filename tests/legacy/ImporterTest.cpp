@@ -3,6 +3,8 @@
 // floating blocks, and a file is stored whole or not at all.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/client/DemoData.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ComCtrls.h"
@@ -37,6 +39,13 @@ TEST(ImporterText, MappedCoordinateOverFloatingBlocks) {
                                          {30, 1, &two, 36}})  // an offset with no block: moved by all
     EXPECT_EQ(TImportUnitData::MappedCoordinate(c.Base, c.Offset, *c.Blocks), c.Expected)
         << "base " << c.Base << " offset " << c.Offset;
+}
+
+TEST(ImporterText, AHugeLineNumberInABlockDoesNotWrapRound) {
+  const std::vector<TImportUnitData::TBlock> one = {{10, 15}};
+  const int most = std::numeric_limits<int>::max();
+  EXPECT_EQ(TImportUnitData::MappedCoordinate(9, most, one), most);
+  EXPECT_EQ(TImportUnitData::MappedCoordinate(9, most - 9, one), most);
 }
 
 TEST(ImporterText, QuotesAndColumnLetters) {
