@@ -87,7 +87,8 @@ class TPostgresBackend : public TDbBackend {
     }
     // One round trip: savepoint, statement, release. The text was checked to
     // be one statement, so the middle result is the statement's.
-    std::string batch = "SAVEPOINT mvtl_stmt; " + sql + "; RELEASE SAVEPOINT mvtl_stmt";
+    // The line break ends a line comment the text may close with.
+    std::string batch = "SAVEPOINT mvtl_stmt; " + sql + "\n; RELEASE SAVEPOINT mvtl_stmt";
     if (!PQsendQuery(FConn, batch.c_str())) throw EDbError(PQerrorMessage(FConn));
     std::vector<TResult> results;
     while (PGresult* r = PQgetResult(FConn)) results.push_back(Own(r));
@@ -99,7 +100,11 @@ class TPostgresBackend : public TDbBackend {
         throw EDbError(message);
       }
     }
-    if (results.size() != 3) throw EDbError("unexpected reply to a statement");
+    if (results.size() != 3) {
+      // Whatever ran beyond the one statement is undone with it.
+      if (!results.empty()) Script("ROLLBACK TO SAVEPOINT mvtl_stmt; RELEASE SAVEPOINT mvtl_stmt");
+      throw EDbError("unexpected reply to a statement");
+    }
     return Packet(results[1].get());
   }
 

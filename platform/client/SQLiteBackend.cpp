@@ -89,7 +89,13 @@ class TSQLiteBackend : public TDbBackend {
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
     if (rc != SQLITE_OK) throw Error(rc);
     if (!raw) throw EDbError("empty statement");
-    if (tail && *tail && SingleStatement(tail, false)) throw EDbError("more than one statement");
+    if (tail && *tail) {
+      // Anything but blanks, comments and ';' after the statement is a second one.
+      sqlite3_stmt* next = nullptr;
+      int nextRc = sqlite3_prepare_v2(FDb, tail, -1, &next, nullptr);
+      sqlite3_finalize(next);
+      if (nextRc != SQLITE_OK || next) throw EDbError("more than one statement");
+    }
     return Step(raw, true);
   }
 

@@ -8,18 +8,32 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+// The server's identifiers also take every non-ASCII byte.
+bool IsIdentChar(char c) { return IsWordChar(c) || static_cast<unsigned char>(c) >= 0x80; }
 
 // Moves i past a comment starting at i, if there is one; false when an
-// unterminated block comment runs to the end.
-bool SkipComment(const std::string& s, size_t& i, bool& skipped) {
+// unterminated block comment runs to the end. With `nested` (the server's
+// rule) each "/*" inside a block comment needs its own "*/".
+bool SkipComment(const std::string& s, size_t& i, bool& skipped, bool nested) {
   skipped = false;
   if (s.compare(i, 2, "--") == 0) {
     while (i < s.size() && s[i] != '\n') ++i;
     skipped = true;
   } else if (s.compare(i, 2, "/*") == 0) {
-    size_t end = s.find("*/", i + 2);
-    if (end == std::string::npos) return false;
-    i = end + 2;
+    int depth = 1;
+    i += 2;
+    while (depth > 0) {
+      if (i + 1 >= s.size()) return false;
+      if (s.compare(i, 2, "*/") == 0) {
+        --depth;
+        i += 2;
+      } else if (nested && s.compare(i, 2, "/*") == 0) {
+        ++depth;
+        i += 2;
+      } else {
+        ++i;
+      }
+    }
     skipped = true;
   }
   return true;
@@ -34,7 +48,7 @@ std::optional<std::string> SingleStatement(const std::string& sql, bool postgres
   while (i < sql.size()) {
     char c = sql[i];
     bool skipped = false;
-    if (!SkipComment(sql, i, skipped)) return std::nullopt;
+    if (!SkipComment(sql, i, skipped, postgres)) return std::nullopt;
     if (skipped) continue;
     if (end != std::string::npos) {
       // After the ';' only blanks, comments and further ';' may follow.
@@ -51,7 +65,7 @@ std::optional<std::string> SingleStatement(const std::string& sql, bool postgres
     if (!IsBlank(c)) any = true;
     if (c == '\'') {
       bool escapes = postgres && i > 0 && (sql[i - 1] == 'E' || sql[i - 1] == 'e') &&
-                     (i < 2 || !IsWordChar(sql[i - 2]));
+                     (i < 2 || !IsIdentChar(sql[i - 2]));
       ++i;
       for (;;) {
         if (i >= sql.size()) return std::nullopt;
@@ -71,8 +85,9 @@ std::optional<std::string> SingleStatement(const std::string& sql, bool postgres
       }
       continue;
     }
-    if (c == '"') {
-      size_t close = sql.find('"', i + 1);
+    // SQLite also quotes names in backquotes and square brackets.
+    if (c == '"' || (!postgres && (c == '`' || c == '['))) {
+      size_t close = sql.find(c == '[' ? ']' : c, i + 1);
       if (close == std::string::npos) return std::nullopt;
       i = close + 1;
       continue;
@@ -93,7 +108,7 @@ bool IsTransactionControl(const std::string& statement) {
   for (;;) {
     while (i < statement.size() && (IsBlank(statement[i]) || statement[i] == '(')) ++i;
     bool skipped = false;
-    if (!SkipComment(statement, i, skipped)) return false;
+    if (!SkipComment(statement, i, skipped, true)) return false;
     if (!skipped) break;
   }
   size_t j = i;

@@ -86,6 +86,41 @@ TEST_P(StatementTest, TransactionCases) {
   EXPECT_EQ(Rows(), 3);
 }
 
+TEST_P(StatementTest, TrailingCommentsInsideTransaction) {
+  // A comment the text ends with must not swallow what the client runs
+  // after the statement, nor turn a statement that ran into a failure.
+  TAppClient& c = Client();
+  c.StartTRN();
+  EXPECT_EQ(c.ExecSqlNoTrn(Insert("A") + " -- note"), 1);
+  EXPECT_EQ(c.ExecSqlNoTrn(Insert("B") + " /* note */"), 1);
+  EXPECT_EQ(c.ExecSqlNoTrn(Insert("A") + " -- duplicate"), 0);
+  EXPECT_EQ(c.ExecSqlNoTrn(Insert("C") + " -- note"), 1);
+  EXPECT_EQ(c.Commit(), 1);
+  EXPECT_EQ(Rows(), 3);
+}
+
+TEST_P(StatementTest, HiddenSecondStatementIsRefused) {
+  // Texts whose second statement hides from a scanner that does not know the
+  // engine's quoting: nested block comments on the server, names in brackets
+  // or backquotes on SQLite. The whole text is refused, in a transaction too.
+  TAppClient& c = Client();
+  const std::string select = "insert into HZSTOB (BBBH_SMALL, BBBH_BIG) select 'A', 'BIG' as ";
+  const std::string texts[] = {
+      Insert("A") + " /* /* */ ' */ ; " + Insert("B") + "; -- '",
+      select + "[']; " + Insert("B") + "; " + Insert("C") + "; --']",
+      select + "`'`; " + Insert("B") + "; " + Insert("C") + "; --'",
+  };
+  for (bool inTransaction : {false, true}) {
+    for (const auto& text : texts) {
+      if (inTransaction) c.StartTRN();
+      EXPECT_EQ(c.ExecSqlNoTrn(text), 0) << text;
+      if (inTransaction) c.Commit();
+      EXPECT_EQ(Rows(), 0) << text;
+      Db().Exec("delete from HZSTOB");
+    }
+  }
+}
+
 TEST_P(StatementTest, CellKeyRefusesDuplicatesAndDefersOnServer) {
   Db().Exec(
       "insert into HZDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, DYZD_DATA) values "
@@ -217,6 +252,12 @@ TEST(SqlText, SingleStatement) {
       {"select 1; -- c\n select 2", false, false},
       {"select E'\\'; drop table t; --'", true, true},
       {"select E'\\'';  drop table t", true, false},
+      {"select 1 /* /* */ ' */ ; drop table t; -- '", true, false},  // the server nests block comments
+      {"select 1 /* /* */ */", true, true},
+      {"select 1 /* /* */", true, false},
+      {"select 1 as \u00e9E'\\'; drop table t; --'", true, false},  // an identifier, then a plain literal
+      {"select 1 as [']; drop table t; --']", false, false},
+      {"select `'`; drop table t; --'", false, false},
       {"select $$;$$", true, false},
       {"select 'unterminated", false, false},
       {"  ; ", false, false},
