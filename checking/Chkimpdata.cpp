@@ -28,6 +28,9 @@ constexpr int kReportWidth = 9;
 std::string Q(const std::string& text) { return QuoteLiteral(text); }
 // Coordinates and counts, in SQL and in finding lines alike.
 std::string N(long long value) { return SqlNumber(value); }
+// The last coordinate a region covers; a span from the region table may reach
+// past the largest int.
+long long RegionEnd(int start, int span) { return static_cast<long long>(start) + span; }
 
 // "H" works on HZHZD, HZD_ORDE, HZD_ZB and H_BZBM; "L" on the column names.
 struct TDirNames {
@@ -310,7 +313,7 @@ void TChkImpData::DoCheckBZBM(int start, int span, const std::string& direction)
   const std::string cells = "HZDWSJ" + FSuffix;
   const std::string dict = n.Dict + FSuffix;
   const std::string lines = DictOf("ZD.") + " and ZD." + n.Id + " = DWSJ." + n.Id + " and ZD." + n.Zb +
-                            " >= " + N(start) + " and ZD." + n.Zb + " <= " + N(start + span);
+                            " >= " + N(start) + " and ZD." + n.Zb + " <= " + N(RegionEnd(start, span));
 
   // Codes on more than one line: every line after a code's first is reported.
   {
@@ -375,7 +378,7 @@ void TChkImpData::CompactBD(int start, int span, const std::string& direction) {
         "select ZD." + n.Zb + " as ZB, DWSJ.HZD_ORDE, DWSJ.LZD_ORDE, DWSJ.H_BZBM, DWSJ.L_BZBM, DWSJ.DYZD_SJ, "
         "DWSJ.DYZD_DATA from HZDWSJ" + FSuffix + " DWSJ, " + n.Dict + FSuffix + " ZD where " + CellsOf("DWSJ.") +
         " and " + DictOf("ZD.") + " and ZD." + n.Id + " = DWSJ." + n.Id + " and ZD." + n.Zb + " >= " + N(start) +
-        " and ZD." + n.Zb + " <= " + N(start + span) + " order by ZB, DWSJ.HZD_ORDE, DWSJ.LZD_ORDE");
+        " and ZD." + n.Zb + " <= " + N(RegionEnd(start, span)) + " order by ZB, DWSJ.HZD_ORDE, DWSJ.LZD_ORDE");
     TQueryScope closing(q);
     for (q.First(); !q.Eof(); q.Next()) {
       TDWSJ cell;
@@ -393,7 +396,7 @@ void TChkImpData::CompactBD(int start, int span, const std::string& direction) {
     }
   }
 
-  int expected = start;
+  long long expected = start;
   bool hole = false;
   for (size_t i = 0; i < cells.size();) {
     if (cells[i].ZB != expected) {
@@ -418,16 +421,18 @@ bool TChkImpData::CompactLines(const std::vector<TDWSJ>& cells, int start, int s
   TClientTransaction trn(*FClient);
   FSql = "delete from " + table + " where " + CellsOf("") + " and " + n.Id + " in (select " + n.Id + " from " +
          n.Dict + FSuffix + " where " + DictOf("") + " and " + n.Zb + " >= " + N(start) + " and " + n.Zb +
-         " <= " + N(start + span) + ")";
+         " <= " + N(RegionEnd(start, span)) + ")";
   if (FClient->ExecSqlNoTrn(FSql) == 0) return false;
 
-  int line = start;
+  // Past the last line it may leave int; every line it names is at most
+  // the old coordinate of its group, so an int.
+  long long line = start;
   for (size_t i = 0; i < cells.size();) {
     const int old = cells[i].ZB;
     std::string id;
     if (old != line) {
-      id = d == "H" ? FClient->pGetHzdOrde(FReportCode, FPeriod, line, 0)
-                    : FClient->pGetLzdOrde(FReportCode, FPeriod, line, 0);
+      id = d == "H" ? FClient->pGetHzdOrde(FReportCode, FPeriod, static_cast<int>(line), 0)
+                    : FClient->pGetLzdOrde(FReportCode, FPeriod, static_cast<int>(line), 0);
       if (id.empty()) return false;
     }
     for (; i < cells.size() && cells[i].ZB == old; ++i) {

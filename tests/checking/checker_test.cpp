@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <tuple>
 
@@ -407,6 +408,22 @@ TEST_P(CompactTest, MissingTargetRowFailsOnlyThatRegion) {
   checker.DoCheck("R1", "0101", "");
   EXPECT_EQ(Cells(), (std::vector<std::string>{"5,2|~|~|~|1", "6,2|~|~|~|2", "14,2|~|~|~|3"}));
   EXPECT_TRUE(checker.Findings().empty());
+}
+
+TEST_P(CompactTest, RegionSpanningToTheLargestCoordinateIsStillProcessed) {
+  // A definition may give a span reaching past the largest int coordinate.
+  const int span = std::numeric_limits<int>::max();
+  AddRegion("H", 14, span, "");
+  AddRegion("L", 2, span, "K");
+  Put({15, 2, {}, 1.0});
+  Put({17, 3, {}, 2.0, {}, "K1"});
+  Put({17, 4, {}, 3.0, {}, "K1"});
+  TChkImpData checker(&Client(), "");
+  checker.DoCheck("R1", "0101", "");
+  EXPECT_EQ(Cells(), (std::vector<std::string>{"14,2|~|~|~|1", "15,3|~|K1|~|2", "15,4|~|K1|~|3"}));
+  checker.DoCheckBZBM(2, span, "L");  // K1 on columns 3 and 4; column 2 holds a number without code
+  EXPECT_EQ(Rest(checker.Findings()), (std::vector<std::string>{T("TCID_DCBZBM_1") + "4L" + T("TCID_DCBZBM_2") + "K1",
+                                                                T("TCID_DCBZBM_1") + "2L" + T("TCID_DCBZBM_3")}));
 }
 
 MVTL_DB_TEST(CompactTest);
