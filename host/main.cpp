@@ -27,6 +27,7 @@
 #include "platform/vcl/AnswerFile.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ScriptedDesktop.h"
+#include "platform/vcl/TerminalDesktop.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::string DefaultLibraryPath() {
 
 int Usage() {
   std::cerr << "usage: mvtl commands [--lib PATH]\n"
-               "       mvtl run NAME [--lib PATH] [--answers FILE] [--lang DIR] [--language ID] [--kind N]\n"
+               "       mvtl run NAME [--lib PATH] [--answers FILE | --interactive] [--lang DIR] [--language ID] [--kind N]\n"
                "                [--db PATH | --pg CONNSTR] [--year YYYY] [--period MM] [--system HZ|BB]\n"
                "                [--user NAME] [--codepage utf8|gb18030]\n"
                "       mvtl init (--db PATH | --pg CONNSTR) --year YYYY [--current YYYY] [--demo]\n"
@@ -59,6 +60,7 @@ struct THostOptions {
   std::string LangFolder = MVTL_DATA_DIR "/lang";
   std::string Language;
   std::string Kind = "0";
+  bool Interactive = false;  // a person answers the windows at this terminal
   std::vector<std::string> Rest;
 };
 
@@ -71,6 +73,10 @@ bool ParseHostOptions(const std::vector<std::string>& args, THostOptions& option
       {"--kind", &options.Kind},
   };
   for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--interactive") {
+      options.Interactive = true;
+      continue;
+    }
     auto it = known.find(args[i]);
     if (it == known.end()) {
       options.Rest.push_back(args[i]);
@@ -81,6 +87,10 @@ bool ParseHostOptions(const std::vector<std::string>& args, THostOptions& option
       return false;
     }
     *it->second = args[++i];
+  }
+  if (options.Interactive && !options.Answers.empty()) {
+    error = "--interactive and --answers exclude each other";
+    return false;
   }
   return true;
 }
@@ -117,7 +127,9 @@ int Run(void* lib, const std::string& name, const THostOptions& options, TAppCli
       return 1;
     }
   }
-  TDesktop* previous = desktop ? SetDesktop(desktop.get()) : nullptr;
+  std::unique_ptr<TerminalDesktop> terminal;
+  if (options.Interactive) terminal = std::make_unique<TerminalDesktop>(std::cin, std::cout);
+  TDesktop* previous = desktop ? SetDesktop(desktop.get()) : terminal ? SetDesktop(terminal.get()) : nullptr;
   // What the host makes for its commands: the consolidation run's selection
   // dialog and report object, the formula converter, the result buffer.
   std::unique_ptr<TOpenLbTabDailog> tabDialog;
@@ -139,7 +151,7 @@ int Run(void* lib, const std::string& name, const THostOptions& options, TAppCli
   param.ResultBuf = resultBuf.data();
   param.Kind = std::atoi(options.Kind.c_str());
   const std::int32_t result = command(&param);
-  if (desktop) SetDesktop(previous);
+  if (desktop || terminal) SetDesktop(previous);
   std::cout << "result " << result << "\n";
   if (resultBuf[0]) std::cout << "result text " << resultBuf.data() << "\n";
   if (!desktop) return 0;

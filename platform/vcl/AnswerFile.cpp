@@ -6,11 +6,14 @@
 
 namespace {
 
-[[noreturn]] void Fail(int line, const std::string& message) {
-  throw Exception("answer file line " + std::to_string(line) + ": " + message);
-}
+// A syntax fault without its place; the caller names the line.
+struct TSyntaxError {
+  std::string Message;
+};
 
-std::vector<std::string> Words(const std::string& text, int line) {
+[[noreturn]] void Fail(const std::string& message) { throw TSyntaxError{message}; }
+
+std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
   size_t i = 0;
   while (i < text.size()) {
@@ -34,7 +37,7 @@ std::vector<std::string> Words(const std::string& text, int line) {
           word += text[i++];
         }
       }
-      if (!closed) Fail(line, "unterminated quote");
+      if (!closed) Fail("unterminated quote");
     } else {
       while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) word += text[i++];
     }
@@ -43,14 +46,14 @@ std::vector<std::string> Words(const std::string& text, int line) {
   return words;
 }
 
-int Number(const std::string& word, int line) {
+int Number(const std::string& word) {
   char* end = nullptr;
   const long v = std::strtol(word.c_str(), &end, 10);
-  if (word.empty() || *end) Fail(line, "a number expected, not " + word);
+  if (word.empty() || *end) Fail("a number expected, not " + word);
   return static_cast<int>(v);
 }
 
-Word KeyCode(const std::string& name, int line) {
+Word KeyCode(const std::string& name) {
   static const std::map<std::string, Word> keys = {
       {"enter", VK_RETURN}, {"esc", VK_ESCAPE}, {"tab", VK_TAB},     {"space", VK_SPACE}, {"up", VK_UP},
       {"down", VK_DOWN},    {"left", VK_LEFT},  {"right", VK_RIGHT}, {"home", VK_HOME},   {"end", VK_END},
@@ -60,32 +63,32 @@ Word KeyCode(const std::string& name, int line) {
   if (it != keys.end()) return it->second;
   if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
     return static_cast<Word>(std::toupper(static_cast<unsigned char>(name[0])));
-  return static_cast<Word>(Number(name, line));
+  return static_cast<Word>(Number(name));
 }
 
-TShiftState Shift(const std::vector<std::string>& w, size_t from, int line) {
+TShiftState Shift(const std::vector<std::string>& w, size_t from) {
   TShiftState s = 0;
   for (size_t i = from; i < w.size(); ++i) {
     if (w[i] == "shift") s |= ssShift;
     else if (w[i] == "ctrl") s |= ssCtrl;
     else if (w[i] == "alt") s |= ssAlt;
-    else Fail(line, "unknown modifier " + w[i]);
+    else Fail("unknown modifier " + w[i]);
   }
   return s;
 }
 
 using TAction = std::function<void(TUser&)>;
 
-TAction ParseAction(const std::vector<std::string>& w, int line) {
+TAction ParseAction(const std::vector<std::string>& w) {
   auto need = [&](size_t n) {
-    if (w.size() < n) Fail(line, "too few words for " + w[0]);
+    if (w.size() < n) Fail("too few words for " + w[0]);
   };
   const std::string& verb = w[0];
   if (verb == "close") return [](TUser& u) { u.Close(); };
   if (verb == "key") {
     need(2);
-    const Word key = KeyCode(w[1], line);
-    const TShiftState shift = Shift(w, 2, line);
+    const Word key = KeyCode(w[1]);
+    const TShiftState shift = Shift(w, 2);
     return [key, shift](TUser& u) { u.Press(key, shift); };
   }
   need(2);
@@ -108,21 +111,21 @@ TAction ParseAction(const std::vector<std::string>& w, int line) {
   }
   if (verb == "select" || verb == "tab" || verb == "dblrow") {
     need(3);
-    const int index = Number(w[2], line);
+    const int index = Number(w[2]);
     if (verb == "select") return [name, index](TUser& u) { u.Select(name, index); };
     if (verb == "tab") return [name, index](TUser& u) { u.PickTab(name, index); };
     return [name, index](TUser& u) { u.DoubleClickRow(name, index); };
   }
   if (verb == "row") {
     need(3);
-    const int index = Number(w[2], line);
-    const TShiftState shift = Shift(w, 3, line);
+    const int index = Number(w[2]);
+    const TShiftState shift = Shift(w, 3);
     return [name, index, shift](TUser& u) { u.ClickRow(name, index, shift); };
   }
   if (verb == "rows") {
     need(3);
     std::vector<int> rows;
-    for (size_t i = 2; i < w.size(); ++i) rows.push_back(Number(w[i], line));
+    for (size_t i = 2; i < w.size(); ++i) rows.push_back(Number(w[i]));
     return [name, rows](TUser& u) { u.SelectRows(name, rows); };
   }
   if (verb == "node") {
@@ -132,10 +135,62 @@ TAction ParseAction(const std::vector<std::string>& w, int line) {
   }
   if (verb == "cell") {
     need(4);
-    const int col = Number(w[2], line), row = Number(w[3], line);
+    const int col = Number(w[2]), row = Number(w[3]);
     return [name, col, row](TUser& u) { u.ClickCell(name, col, row); };
   }
-  Fail(line, "unknown action " + verb);
+  Fail("unknown action " + verb);
+}
+
+ScriptedDesktop::TStep Actions(const std::string& text) {
+  std::vector<TAction> actions;
+  size_t from = 0;
+  while (from <= text.size()) {
+    size_t semi = text.find(';', from);
+    if (semi == std::string::npos) semi = text.size();
+    const std::vector<std::string> aw = Words(text.substr(from, semi - from));
+    if (!aw.empty()) actions.push_back(ParseAction(aw));
+    from = semi + 1;
+  }
+  if (actions.empty()) Fail("a step needs an action");
+  return [actions](TUser& u) {
+    for (const TAction& a : actions) a(u);
+  };
+}
+
+const std::map<std::string, int>& BoxAnswers() {
+  static const std::map<std::string, int> answers = {{"ok", IDOK}, {"cancel", IDCANCEL}, {"yes", IDYES}, {"no", IDNO}};
+  return answers;
+}
+
+void LoadLine(ScriptedDesktop& desktop, const std::string& content, size_t first) {
+  const std::vector<std::string> w = Words(content);
+  const std::string& kind = w[0];
+  if (kind == "form") {
+    const size_t colon = content.find(':');
+    if (colon == std::string::npos) Fail("form WINDOW: ACTIONS expected");
+    const std::vector<std::string> window = Words(content.substr(first + 4, colon - first - 4));
+    if (window.size() != 1) Fail("one window name expected before ':'");
+    desktop.OnForm(window[0], Actions(content.substr(colon + 1)));
+  } else if (kind == "box") {
+    if (w.size() != 2) Fail("box ok|cancel|yes|no expected");
+    auto it = BoxAnswers().find(w[1]);
+    if (it == BoxAnswers().end()) Fail("unknown box answer " + w[1]);
+    desktop.Box(it->second);
+  } else if (kind == "choice") {
+    if (w.size() != 2) Fail("choice N expected");
+    desktop.Choice(Number(w[1]));
+  } else if (kind == "files") {
+    if (w.size() < 2) Fail("files PATH... expected");
+    desktop.Open(std::vector<std::string>(w.begin() + 1, w.end()));
+  } else if (kind == "save" || kind == "dir") {
+    if (w.size() != 2) Fail(kind + " PATH expected");
+    if (kind == "save") desktop.Save(w[1]);
+    else desktop.Directory(w[1]);
+  } else if (kind == "cancel") {
+    desktop.Cancel();
+  } else {
+    Fail("unknown line " + kind);
+  }
 }
 
 }  // namespace
@@ -152,48 +207,31 @@ void LoadAnswerFile(ScriptedDesktop& desktop, const std::string& text) {
     if (!content.empty() && content.back() == '\r') content.pop_back();
     const size_t first = content.find_first_not_of(" \t");
     if (first == std::string::npos || content[first] == '#') continue;
-
-    const std::vector<std::string> w = Words(content, line);
-    const std::string& kind = w[0];
-    if (kind == "form") {
-      const size_t colon = content.find(':');
-      if (colon == std::string::npos) Fail(line, "form WINDOW: ACTIONS expected");
-      const std::vector<std::string> window = Words(content.substr(first + 4, colon - first - 4), line);
-      if (window.size() != 1) Fail(line, "one window name expected before ':'");
-      std::vector<TAction> actions;
-      const std::string rest = content.substr(colon + 1);
-      size_t from = 0;
-      while (from <= rest.size()) {
-        size_t semi = rest.find(';', from);
-        if (semi == std::string::npos) semi = rest.size();
-        const std::vector<std::string> aw = Words(rest.substr(from, semi - from), line);
-        if (!aw.empty()) actions.push_back(ParseAction(aw, line));
-        from = semi + 1;
-      }
-      if (actions.empty()) Fail(line, "a step needs an action");
-      desktop.OnForm(window[0], [actions](TUser& u) {
-        for (const TAction& a : actions) a(u);
-      });
-    } else if (kind == "box") {
-      if (w.size() != 2) Fail(line, "box ok|cancel|yes|no expected");
-      static const std::map<std::string, int> answers = {{"ok", IDOK}, {"cancel", IDCANCEL}, {"yes", IDYES}, {"no", IDNO}};
-      auto it = answers.find(w[1]);
-      if (it == answers.end()) Fail(line, "unknown box answer " + w[1]);
-      desktop.Box(it->second);
-    } else if (kind == "choice") {
-      if (w.size() != 2) Fail(line, "choice N expected");
-      desktop.Choice(Number(w[1], line));
-    } else if (kind == "files") {
-      if (w.size() < 2) Fail(line, "files PATH... expected");
-      desktop.Open(std::vector<std::string>(w.begin() + 1, w.end()));
-    } else if (kind == "save" || kind == "dir") {
-      if (w.size() != 2) Fail(line, kind + " PATH expected");
-      if (kind == "save") desktop.Save(w[1]);
-      else desktop.Directory(w[1]);
-    } else if (kind == "cancel") {
-      desktop.Cancel();
-    } else {
-      Fail(line, "unknown line " + kind);
+    try {
+      LoadLine(desktop, content, first);
+    } catch (const TSyntaxError& e) {
+      throw Exception("answer file line " + std::to_string(line) + ": " + e.Message);
     }
   }
+}
+
+ScriptedDesktop::TStep ParseFormActions(const std::string& text) {
+  try {
+    return Actions(text);
+  } catch (const TSyntaxError& e) {
+    throw Exception(e.Message);
+  }
+}
+
+std::vector<std::string> SplitAnswerWords(const std::string& text) {
+  try {
+    return Words(text);
+  } catch (const TSyntaxError& e) {
+    throw Exception(e.Message);
+  }
+}
+
+int BoxAnswer(const std::string& word) {
+  auto it = BoxAnswers().find(word);
+  return it == BoxAnswers().end() ? 0 : it->second;
 }

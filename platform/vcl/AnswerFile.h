@@ -24,9 +24,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/vcl/ScriptedDesktop.h"
 
 // Queues the steps and answers of `text` on `desktop`; raises Exception
 // naming the line on a syntax fault.
 void LoadAnswerFile(ScriptedDesktop& desktop, const std::string& text);
+
+// The pieces a desktop with a person at it shares with answer files, so a
+// typed line means exactly what it means in a file. Each raises Exception
+// with the fault (no line number) on a syntax fault.
+// The actions of one step, as after "form WINDOW:" ("tick cbAll; click btnOK").
+ScriptedDesktop::TStep ParseFormActions(const std::string& text);
+// Blank-separated words, "quoted" where they hold blanks.
+std::vector<std::string> SplitAnswerWords(const std::string& text);
+// IDOK, IDCANCEL, IDYES or IDNO for "ok", "cancel", "yes", "no"; 0 otherwise.
+int BoxAnswer(const std::string& word);
