@@ -196,8 +196,9 @@ void TwSbcx::ShowUnitDetail(int row) {
     const std::string zeroTable = ZeroTableName();
     const std::string number = Client->DbKind == 2 || Client->DbKind == 3 ? "float" : "u001";
     // One of these two does not apply (no table yet, or the table exists) and fails harmlessly.
+    // BBBH holds any report code: a code longer than the column would fail the whole insert.
     Client->ExecSql("delete from " + zeroTable);
-    Client->ExecSql("create table " + zeroTable + " (BBBH varchar(8) not null, DATA " + number + " null)");
+    Client->ExecSql("create table " + zeroTable + " (BBBH varchar(20) not null, DATA " + number + " null)");
     Client->ExecSql("insert into " + zeroTable + " (BBBH, DATA) select BBZD_BH, sum(DYZD_DATA) from HZDWSJ" + YearSuffix +
                     " where DWZD_BH = " + unit + " and BBZD_DATE = " + date + " group by BBZD_BH");
     OpenQuery(*CDSZero, "select B.BBZD_BH, B.BBZD_MC from " + dict + " B, " + zeroTable +

@@ -148,6 +148,22 @@ TEST_P(StatusQuery, AFailingGridLoadShowsItsTextAndTheNextLoadRecovers) {
   EXPECT_EQ(Screen().Cursor(), crDefault);
 }
 
+TEST_P(StatusQuery, SubmittedEmptyListsReportsOfLongCodes) {
+  Db().Exec("insert into HZBBZD (BBZD_ORDE, BBZD_BH, BBZD_MC, BBZD_DATE, BBZD_TITLE, BBZD_HEAD, BBZD_BT) "
+            "values ('L9001', 'BALANCE2026', 'Balance detail', '202603', 1, 1, 0)");
+  Db().Exec("insert into HZDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, DYZD_DATA) "
+            "values ('0102', 'BALANCE2026', '202603', 'x1', 'y1', 0)");
+  Desktop.OnForm("wSbcx", [&](TUser& user) {
+    TwSbcx& form = Form(user);
+    user.Tick("CheckBoxShow");
+    user.PickTab("PageControl", "TabSheetZero");
+    user.ClickCell("Grid", 0, 2);
+    EXPECT_EQ(Codes(*form.CDSZero), Strings{"BALANCE2026"});
+    user.Click("bttnExit");
+  });
+  EXPECT_EQ(Run(), 0);
+}
+
 class StatusQueryPastYear : public StatusQuery {
  protected:
   std::string WorkYear() const override { return "2025"; }
