@@ -263,6 +263,10 @@ int TAppClient::ExecSqlNoTrn(const std::string& sql) {
 int TAppClient::StartTRN() {
   TDbBackend& db = FImpl->Backend();
   if (FImpl->InTrn) return 1;
+  if (FImpl->FailBegin) {
+    FImpl->FailBegin = false;
+    return 0;
+  }
   try {
     db.Begin();
   } catch (const EDbError&) {
@@ -285,6 +289,7 @@ int TAppClient::Commit() {
   bool committed = false;
   if (!doomed && FImpl->FailCommit) {
     FImpl->FailCommit = false;
+  FImpl->FailBegin = false;
   } else if (!doomed) {
     committed = db.CommitTransaction();
     if (!committed && db.Broken()) throw EDbError("the connection to the database was lost");
@@ -535,6 +540,7 @@ const TAppClient::TStatementCounts& TAppClient::Counts() const { return FImpl->C
 void TAppClient::ResetCounts() { FImpl->Counts = {}; }
 void TAppClient::FailStatement(long n) { FImpl->FailAt = n; }
 void TAppClient::FailNextCommit() { FImpl->FailCommit = true; }
+void TAppClient::FailNextBegin() { FImpl->FailBegin = true; }
 void TAppClient::ClearFaults() {
   FImpl->FailAt = 0;
   FImpl->FailCommit = false;
@@ -551,7 +557,9 @@ const std::vector<std::string>& TAppClient::DeletedCategories() const { return F
 // ---------------------------------------------------------------- TClientTransaction
 
 TClientTransaction::TClientTransaction(TAppClient& client) : FClient(client), FOwner(!client.InTransaction()) {
-  if (FOwner) FClient.StartTRN();
+  // Statements meant to stand or fall together must never run on their own.
+  if (FOwner && (FClient.StartTRN() == 0 || !FClient.InTransaction()))
+    throw EDbError("The transaction could not be started");
 }
 
 TClientTransaction::~TClientTransaction() {

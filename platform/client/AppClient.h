@@ -179,10 +179,12 @@ class TAppClient : public TComponent, public IAppServer {
   // (1 = the next one, any kind above) fails as if the database refused it:
   // ExecSql/ExecSqlNoTrn return 0, a query raises EDbError, an apply rejects
   // the change. FailNextCommit: the next commit (Commit or the client's own)
-  // fails; the transaction is rolled back and Commit returns 0. ClearFaults
-  // cancels both.
+  // fails; the transaction is rolled back and Commit returns 0.
+  // FailNextBegin: the next StartTRN opens nothing and returns 0 (a database
+  // too busy to begin). ClearFaults cancels all three.
   void FailStatement(long n);
   void FailNextCommit();
+  void FailNextBegin();
   void ClearFaults();
   // Injectable clock: CurrentDate and GetDBDate("Time") follow it. SetClock
   // sets CurrentDate at once; a null clock returns to the machine's clock
@@ -213,7 +215,8 @@ class TAppClient : public TComponent, public IAppServer {
 // Scope guard over StartTRN/Commit/Rollback: rolls back unless Commit was
 // called, so an exception never leaves a transaction open. Transactions are
 // flat: a guard opened while one is already open joins it and leaves the
-// commit or rollback to whoever opened it.
+// commit or rollback to whoever opened it. Raises EDbError when no
+// transaction could be started.
 class TClientTransaction {
  public:
   explicit TClientTransaction(TAppClient& client);

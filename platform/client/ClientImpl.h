@@ -44,6 +44,7 @@ struct TAppClient::Impl {
   TStatementCounts Counts;
   long FailAt = 0;
   bool FailCommit = false;
+  bool FailBegin = false;
   std::function<TClockTime()> Clock;
 
   // Query and provider state.

@@ -212,6 +212,23 @@ TEST_P(StatementTest, GuardRollsBackOnException) {
   EXPECT_EQ(Rows(), 1);
 }
 
+// Statements meant to stand or fall together never run on their own: a guard
+// whose transaction could not begin raises before any of them runs.
+TEST_P(StatementTest, GuardRaisesWhenNoTransactionBegins) {
+  TAppClient& c = Client();
+  c.FailNextBegin();
+  bool raised = false;
+  try {
+    TClientTransaction trn(c);
+    c.ExecSqlNoTrn(Insert("A"));
+  } catch (const EDbError&) {
+    raised = true;
+  }
+  EXPECT_TRUE(raised);
+  EXPECT_FALSE(c.InTransaction());
+  EXPECT_EQ(Rows(), 0);
+}
+
 TEST_P(StatementTest, CommitRefusedByServerReturnsZero) {
   if (GetParam() != TBackend::PostgreSQL) GTEST_SKIP() << "deferred keys exist on PostgreSQL only";
   TAppClient& c = Client();
