@@ -289,7 +289,6 @@ int TAppClient::Commit() {
   bool committed = false;
   if (!doomed && FImpl->FailCommit) {
     FImpl->FailCommit = false;
-  FImpl->FailBegin = false;
   } else if (!doomed) {
     committed = db.CommitTransaction();
     if (!committed && db.Broken()) throw EDbError("the connection to the database was lost");
@@ -544,6 +543,7 @@ void TAppClient::FailNextBegin() { FImpl->FailBegin = true; }
 void TAppClient::ClearFaults() {
   FImpl->FailAt = 0;
   FImpl->FailCommit = false;
+  FImpl->FailBegin = false;
 }
 
 void TAppClient::SetClock(std::function<TClockTime()> clock) {
