@@ -40,6 +40,24 @@ TDesktop*& Current() {
 
 }  // namespace
 
+bool BoxHasButton(unsigned flags, int answer) {
+  switch (flags & MB_BUTTONS_MASK) {
+    case MB_OKCANCEL: return answer == IDOK || answer == IDCANCEL;
+    case MB_YESNO: return answer == IDYES || answer == IDNO;
+    case MB_YESNOCANCEL: return answer == IDYES || answer == IDNO || answer == IDCANCEL;
+    default: return answer == IDOK;
+  }
+}
+
+int BoxCloseAnswer(unsigned flags) {
+  switch (flags & MB_BUTTONS_MASK) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL: return IDCANCEL;
+    case MB_YESNO: return IDNO;
+    default: return IDOK;
+  }
+}
+
 TDesktop& Desktop() { return Current() ? *Current() : NoUser(); }
 
 TDesktop* SetDesktop(TDesktop* desktop) {

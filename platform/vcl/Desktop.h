@@ -91,6 +91,11 @@ class TDesktop {
   virtual void CursorChanged(int cursor) = 0;
 };
 
+// Whether a box with these flags has the button that gives `answer`.
+bool BoxHasButton(unsigned flags, int answer);
+// What closing a box with these flags by its close button answers.
+int BoxCloseAnswer(unsigned flags);
+
 // The current desktop of the process (the window system has one). Before any
 // is installed, a desktop without a user is current: it cancels every window
 // and answers every box with its default button.

@@ -53,24 +53,6 @@ const char* AnswerName(int answer) {
   }
 }
 
-bool BoxHas(unsigned flags, int answer) {
-  switch (flags & MB_BUTTONS_MASK) {
-    case MB_OKCANCEL: return answer == IDOK || answer == IDCANCEL;
-    case MB_YESNO: return answer == IDYES || answer == IDNO;
-    case MB_YESNOCANCEL: return answer == IDYES || answer == IDNO || answer == IDCANCEL;
-    default: return answer == IDOK;
-  }
-}
-
-int CloseAnswer(unsigned flags) {
-  switch (flags & MB_BUTTONS_MASK) {
-    case MB_OKCANCEL:
-    case MB_YESNOCANCEL: return IDCANCEL;
-    case MB_YESNO: return IDNO;
-    default: return IDOK;
-  }
-}
-
 std::string AppName(const TApplication* app) { return app ? app->Title() : "?"; }
 
 }  // namespace
@@ -235,8 +217,8 @@ int ScriptedDesktop::MessageBox(const TBoxRequest& request) {
   r.Caption = request.Caption;
   r.Text = request.Text;
   r.Flags = request.Flags;
-  r.Result = CloseAnswer(request.Flags);
-  if (!FAnswers.empty() && FAnswers.front().Kind == TAnswer::Box && BoxHas(request.Flags, FAnswers.front().Value)) {
+  r.Result = BoxCloseAnswer(request.Flags);
+  if (!FAnswers.empty() && FAnswers.front().Kind == TAnswer::Box && BoxHasButton(request.Flags, FAnswers.front().Value)) {
     r.Result = FAnswers.front().Value;
     FAnswers.pop_front();
   } else {

@@ -81,25 +81,6 @@ const char* IconName(unsigned flags) {
   }
 }
 
-bool BoxHas(unsigned flags, int answer) {
-  switch (flags & MB_BUTTONS_MASK) {
-    case MB_OKCANCEL: return answer == IDOK || answer == IDCANCEL;
-    case MB_YESNO: return answer == IDYES || answer == IDNO;
-    case MB_YESNOCANCEL: return answer == IDYES || answer == IDNO || answer == IDCANCEL;
-    default: return answer == IDOK;
-  }
-}
-
-// What closing the box with its close button answers.
-int CloseAnswer(unsigned flags) {
-  switch (flags & MB_BUTTONS_MASK) {
-    case MB_OKCANCEL:
-    case MB_YESNOCANCEL: return IDCANCEL;
-    case MB_YESNO: return IDNO;
-    default: return IDOK;
-  }
-}
-
 // Prints the controls of a form, one line each, children indented.
 class TFormPrinter {
  public:
@@ -339,10 +320,10 @@ int TerminalDesktop::MessageBox(const TBoxRequest& request) {
   std::string line;
   while (ReadLine(prompt, line)) {
     const int answer = BoxAnswer(Trim(line));
-    if (answer && BoxHas(request.Flags, answer)) return answer;
+    if (answer && BoxHasButton(request.Flags, answer)) return answer;
     FOut << "error: answer " << ButtonsName(request.Flags) << "\n";
   }
-  return CloseAnswer(request.Flags);
+  return BoxCloseAnswer(request.Flags);
 }
 
 int TerminalDesktop::Choice(const TChoiceRequest& request) {
