@@ -194,7 +194,7 @@ std::string TImpExp::ReportCheck() {
   return {};
 }
 
-void TImpExp::EmptyStagingTable() { Client->ExecSql("delete from " + CellTable); }
+bool TImpExp::EmptyStagingTable() { return Client->ExecSql("delete from " + CellTable) != 0; }
 
 bool TImpExp::SectionIsEmpty(int header) const {
   return header + 1 >= FileLines->Count() || IsSectionLine((*FileLines)[header + 1]);
@@ -313,6 +313,9 @@ std::string TImpExp::ApplyStaging(TLineKind kind, const std::string& target, con
                                 " and BBZD_BH = " + code + " and BBZD_DATE = " + date;
 
   if (kind == TLineKind::Calc) {
+    // Unmapped staged rows would store formulas without cell ids and cells
+    // without definitions, so a failed mapping ends the report whatever the
+    // answer.
     bool mapped = Client->StartTRN() != 0;
     if (mapped) {
       if (Client->DbKind == 2 || Client->DbKind == 3)
@@ -321,18 +324,19 @@ std::string TImpExp::ApplyStaging(TLineKind kind, const std::string& target, con
       else
         SqlText = "update " + CellTable + " as CELL set HZD_ORDE = HZD.HZD_ORDE, LZD_ORDE = LZD.LZD_ORDE from " + dicts +
                   " where " + JoinText;
-      Client->ExecSqlNoTrn(SqlText);
-      if (addCellDefs) {
+      mapped = run(SqlText);
+      if (mapped && addCellDefs) {
         SqlText = "update " + CellTable + " as CELL set ORDE = '" + kNoCellDef + "' where not exists (select 1 from " +
                   Client->CellDefTable + " DYZD where DYZD.BBZD_BH = " + code + " and DYZD.BBZD_DATE = " + date +
                   " and DYZD.HZD_ORDE = CELL.HZD_ORDE and DYZD.LZD_ORDE = CELL.LZD_ORDE)";
-        Client->ExecSqlNoTrn(SqlText);
+        mapped = run(SqlText);
       }
-      mapped = Client->Commit() != 0;
+      mapped = mapped && Client->Commit() != 0;
     }
     if (!mapped) {
       Client->Rollback();
-      if (!PromptError(question)) return Text("TIE_DIET_2");
+      PromptError(question);
+      return Text("TIE_DIET_2");
     }
 
     if (!Client->StartTRN()) {
@@ -380,7 +384,7 @@ std::string TImpExp::DoImpExpFileOneTable() {
   if (!refused.empty()) return refused;
   const int header = FindReportSection(*FileLines, CurReportCode);
   if (header < 0) return Text("TIE_DIEFOT_3", CurUnit->DataFile);
-  EmptyStagingTable();
+  if (!EmptyStagingTable()) return Text("TIE_DIEFOT_6");
   if (SectionIsEmpty(header)) return DoImpExpTable();
 
   SetConverterReport();
@@ -422,24 +426,25 @@ std::string TImpExp::ImportMasterAddFormulas() {
   // The report's status: the first part that failed, else the success of
   // the parts run; empty when no part was chosen.
   std::string status;
+  auto firstFailure = [&](const std::string& part) {
+    return status.empty() || status == Texts.Applied ? part : status;
+  };
   const bool parts[2] = {ImportCalc, ImportVerify};
   for (int mode = 0; mode < 2; ++mode) {
     if (!parts[mode]) continue;
-    EmptyStagingTable();
+    // Lines left in the table would be applied as this part's formulas.
+    if (!EmptyStagingTable()) return firstFailure(Text("TIE_DIEFOT_6"));
     const int master = FindHeader(mode == 0 ? "_MASTEREXP" : "_MASTERVER");
     const int add = master < 0 ? -1 : FindHeader(mode == 0 ? "_ADDEXP" : "_ADDVER");
-    if (master < 0 || add < 0) {
-      // Nothing of the part was written; the report ends here.
-      const std::string missing = Text("TIE_DIEFOT_3", CurUnit->DataFile);
-      return status.empty() || status == Texts.Applied ? missing : status;
-    }
+    // Nothing of the part was written; the report ends here.
+    if (master < 0 || add < 0) return firstFailure(Text("TIE_DIEFOT_3", CurUnit->DataFile));
     std::string part = ImportMasterSection(master, mode);
     if (part == Texts.SectionStaged) part = ImportAddSection(add, mode);
     if (mode == 0)
       FillUnitCalcPlaceholders();
     else
       FillUnitVerifyPlaceholders();
-    if (status.empty() || status == Texts.Applied) status = part;
+    status = firstFailure(part);
   }
   return status;
 }

@@ -87,7 +87,7 @@ class TImpExp {
   // Shared steps.
   std::string Text(const std::string& key, const std::string& p1 = "") const;
   std::string ReportCheck();
-  void EmptyStagingTable();
+  bool EmptyStagingTable();  // false when the database refused
   bool SectionIsEmpty(int header) const;
   void SplitLine(const std::string& line, TLineKind kind);
   void ConvertFormula(TLineKind kind);

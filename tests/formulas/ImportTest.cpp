@@ -150,11 +150,11 @@ TEST_P(FormulaImport, TheFromListFormMapsLikeTheRowValueFormAndKindFiveNamesTheO
             (Lines{Row("ZCFZ", 4) + "|" + Col("ZCFZ", 2) + "|" + Converted("b4"), "~|~|" + Converted("b5")}));
   EXPECT_EQ(Db().Count("HZDYZD", "DYZD_ORDE = 'KORBAL!'"), 2);
 
-  // No "dbo" owner here: the table cannot be made, and every line says so.
+  // No "dbo" owner here: the table cannot be made, and every report says so.
   Client().DbKind = 5;
   Script({Write({"0101", 3, kPeriod, {"ZCFZ"}, section})});
   EXPECT_EQ(Run(3), 0);
-  EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", lang.Text("TIE_IOC_1") + lang.Text("TIE_IOC_5")));
+  EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", lang.Text("TIE_DIEFOT_6")));
   EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "DYZD_GSX").size(), 2u);
   EXPECT_EQ(StagingTables(), 0);
 }
@@ -225,6 +225,37 @@ TEST_P(FormulaImport, AFailedStepAsksAndStopKeepsTheStoredFormulas) {
   ASSERT_EQ(choices.size(), 1u);
   EXPECT_EQ(choices[0].Text, lang.Text("TIE_DIET_1", "ZCFZ") + "\n\n" + lang.Text("TIE_PE_1"));
   EXPECT_FALSE(Client().InTransaction());
+}
+
+TEST_P(FormulaImport, ARefusedMappingStepStoresNothingEvenAfterContinue) {
+  AddCalc("HZDWGS", "DWZD_BH", "0101", kPeriod, "OLD");
+  const std::string a = Write({"0101", 3, kPeriod, {"ZCFZ"}, {"[[ZCFZ]]", "4	2	0	0	b4", "99	2	0	0	b5"}});
+  // Counted from the import's start as above: create, three look-ups,
+  // emptying the staging table, the two lines, then the mapping update and
+  // the marking of cells without a definition.
+  for (long statement : {8, 9}) {
+    SCOPED_TRACE(statement);
+    Script({a}, [this, statement](TUser&) { Client().FailStatement(statement); });
+    desktop.Choice(TMsgDlg::Continue);
+    EXPECT_EQ(Run(3), 0);
+    EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", lang.Text("TIE_DIET_2")));
+    EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "DYZD_GSX"), Lines{"OLD"});
+    EXPECT_EQ(Db().Count("HZDYZD"), 0);
+    EXPECT_FALSE(Client().InTransaction());
+  }
+}
+
+TEST_P(FormulaImport, ARefusedEmptyingOfTheStagingTableKeepsTheLastReportsLinesOut) {
+  AddCalc("HZDWGS", "DWZD_BH", "0101", kPeriod, "OLD");
+  const std::string a =
+      Write({"0101", 3, kPeriod, {"LR", "ZCFZ"}, {"[[LR]]", "3	2	0	0	b4", "[[ZCFZ]]", "4	2	0	0	b5"}});
+  // LR: create, three look-ups, emptying, its line, mapping, marking, delete,
+  // insert, cell definitions; ZCFZ: three look-ups, then the emptying.
+  Script({a}, [this](TUser&) { Client().FailStatement(15); });
+  EXPECT_EQ(Run(3), 0);
+  EXPECT_EQ(logLines, (Lines{Heading()[0], Heading()[1], Ok("0101", "LR"),
+                             Failed("0101", "ZCFZ", lang.Text("TIE_DIEFOT_6"))}));
+  EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "DYZD_GSX"), Lines{"OLD"});
 }
 
 TEST_P(FormulaImport, ContinueWithoutAskingGoesOnAndARefusedFinalCommitIsNoSuccess) {
@@ -316,6 +347,35 @@ TEST_P(MasterAddImport, AMissingAdditionalSectionEndsTheReportWithoutTouchingThe
   EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", lang.Text("TIE_DIEFOT_3", (dir / "0101.dat").string())));
   EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "DYZD_GSX"), Lines{"OLD"});
   EXPECT_TRUE(VerifyCells().empty());
+}
+
+TEST_P(MasterAddImport, ARefusedMappingOrEmptyingFailsThePartAndStoresNoCalculationLineAsVerification) {
+  // From the import's start: create, three look-ups, emptying, the two
+  // additional calculation lines, the mapping update, delete, insert, the
+  // placeholders, then the emptying before the verification part.
+  const struct {
+    long Statement;
+    std::string Status;
+    bool Asks;
+    std::size_t VerifyRows;
+  } cases[] = {
+      {8, lang.Text("TIE_DIET_2"), true, 3},
+      {12, lang.Text("TIE_DIEFOT_6"), false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Statement);
+    Db().Exec("delete from HZDWJY");
+    Script({Submission({})}, [this, &c](TUser&) { Client().FailStatement(c.Statement); });
+    if (c.Asks) desktop.Choice(TMsgDlg::Continue);
+    EXPECT_EQ(Run(9, MVTL_MASTERADDGSIMP), 0);
+    EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", c.Status));
+    const Lines calc = CalcCells();
+    EXPECT_EQ(std::count_if(calc.begin(), calc.end(), [](const std::string& l) { return l.rfind("~", 0) == 0; }), 0);
+    if (c.Asks) {
+      EXPECT_EQ(std::count(calc.begin(), calc.end(), "H|L|OLD"), 1);
+    }
+    EXPECT_EQ(VerifyCells().size(), c.VerifyRows);
+  }
 }
 
 TEST_P(MasterAddImport, NeitherPartChosenLogsAnEmptyFailure) {
