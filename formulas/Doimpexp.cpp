@@ -354,7 +354,7 @@ std::string TImpExp::ApplyStaging(TLineKind kind, const std::string& target, con
                 " (BBZD_BH, BBZD_DATE, DYZD_ORDE, HZD_ORDE, LZD_ORDE, H_BZBM, L_BZBM, DYZD_HOFFSET, DYZD_LOFFSET,"
                 " DYZD_GSX, DYZD_GSX1, DYZD_GSX2, DYZD_GSX3, DYZD_GSX4, DYZD_GSX5, DYZD_GSBZ, DYZD_GSJB) select " +
                 code + ", " + date + ", ORDE, HZD_ORDE, LZD_ORDE, '', '', 0, 0, '', '', '', '', '', '', GSBJ, GSJB from " +
-                CellTable + " where ORDE = '" + kNoCellDef + "'";
+                CellTable + " where ORDE = '" + kNoCellDef + "' and HZD_ORDE is not null and LZD_ORDE is not null";
       if (!run(SqlText) && stopAfter()) return Text("TIE_DIET_5");
     }
     return finalCommit("TIE_DIET_6");

@@ -128,8 +128,9 @@ TEST_P(FormulaImport, UnitCalculationFormulasReplaceTheReportsAndEveryReportIsLo
   EXPECT_EQ(Db().Count("HZDWGS", "DYZD_GSX = 'KEPT'"), 2);
   EXPECT_EQ(Db().Count("HZDWGS", "DYZD_GSX = 'OLD'"), 0);
   EXPECT_EQ(Db().Count("HZDWGS", "DWZD_BH = '0101' and BBZD_BH = 'LR'"), 1);
-  // Cells without a definition got one, named "KORBAL!"; the defined cell did not.
-  EXPECT_EQ(Db().Count("HZDYZD", "DYZD_ORDE = 'KORBAL!' and BBZD_BH = 'ZCFZ'"), 2);
+  // The mapped cell without a definition got one, named "KORBAL!"; the
+  // defined cell and the unmapped one did not.
+  EXPECT_EQ(Db().Count("HZDYZD", "DYZD_ORDE = 'KORBAL!' and BBZD_BH = 'ZCFZ'"), 1);
   EXPECT_EQ(Db().Count("HZDYZD", "BBZD_BH = 'ZCFZ' and HZD_ORDE = '" + Row("ZCFZ", 4) + "'"), 1);
   EXPECT_EQ(StagingTables(), 0);
   EXPECT_EQ(Screen().Cursor(), crDefault);
@@ -148,7 +149,7 @@ TEST_P(FormulaImport, TheFromListFormMapsLikeTheRowValueFormAndKindFiveNamesTheO
   EXPECT_EQ(logLines.at(2), Ok("0101", "ZCFZ"));
   EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "HZD_ORDE, LZD_ORDE, DYZD_GSX"),
             (Lines{Row("ZCFZ", 4) + "|" + Col("ZCFZ", 2) + "|" + Converted("b4"), "~|~|" + Converted("b5")}));
-  EXPECT_EQ(Db().Count("HZDYZD", "DYZD_ORDE = 'KORBAL!'"), 2);
+  EXPECT_EQ(Db().Count("HZDYZD", "DYZD_ORDE = 'KORBAL!'"), 1);
 
   // No "dbo" owner here: the table cannot be made, and every report says so.
   Client().DbKind = 5;
@@ -256,6 +257,17 @@ TEST_P(FormulaImport, ARefusedEmptyingOfTheStagingTableKeepsTheLastReportsLinesO
   EXPECT_EQ(logLines, (Lines{Heading()[0], Heading()[1], Ok("0101", "LR"),
                              Failed("0101", "ZCFZ", lang.Text("TIE_DIEFOT_6"))}));
   EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "DYZD_GSX"), Lines{"OLD"});
+}
+
+TEST_P(FormulaImport, UnmappedCellsGetNoCellDefinitionRunAfterRun) {
+  const std::string a = Write({"0101", 3, kPeriod, {"ZCFZ"}, {"[[ZCFZ]]", "4	2	0	0	b4", "99	2	0	0	b5"}});
+  for (int run = 0; run < 2; ++run) {
+    Script({a});
+    EXPECT_EQ(Run(3), 0);
+    EXPECT_EQ(logLines.at(2), Ok("0101", "ZCFZ"));
+  }
+  EXPECT_EQ(Db().Count("HZDYZD", "HZD_ORDE is null or LZD_ORDE is null"), 0);
+  EXPECT_EQ(Db().Count("HZDYZD", "DYZD_ORDE = 'KORBAL!' and HZD_ORDE = '" + Row("ZCFZ", 4) + "'"), 1);
 }
 
 TEST_P(FormulaImport, ContinueWithoutAskingGoesOnAndARefusedFinalCommitIsNoSuccess) {
