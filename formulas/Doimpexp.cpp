@@ -79,7 +79,11 @@ TImpExp::~TImpExp() {
   Question.reset();
   if (!CellTable.empty() && Client) {
     try {
-      Client->ExecSql("drop table " + CellTable);
+      // A transaction still open would take the drop back with it.
+      if (Client->InTransaction()) Client->Rollback();
+      // The table must not outlive the run: a refused drop is tried once more.
+      const std::string drop = "drop table " + CellTable;
+      if (Client->ExecSql(drop) == 0) Client->ExecSql(drop);
     } catch (...) {
       // Nothing to tell: the table of a lost connection is gone with it.
     }

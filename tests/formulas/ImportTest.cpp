@@ -270,6 +270,18 @@ TEST_P(FormulaImport, UnmappedCellsGetNoCellDefinitionRunAfterRun) {
   EXPECT_EQ(Db().Count("HZDYZD", "DYZD_ORDE = 'KORBAL!' and HZD_ORDE = '" + Row("ZCFZ", 4) + "'"), 1);
 }
 
+TEST_P(FormulaImport, ARefusedDropOfTheStagingTableIsTriedAgain) {
+  const std::string a = Write({"0101", 3, kPeriod, {"ZCFZ"}, {"[[ZCFZ]]", "4	2	0	0	b4"}});
+  long before = 0;
+  Script({a}, [this, &before](TUser&) { before = Client().Counts().Statements(); });
+  EXPECT_EQ(Run(3), 0);
+  const long drop = Client().Counts().Statements() - before;  // the run's last statement
+  Script({a}, [this, drop](TUser&) { Client().FailStatement(drop); });
+  EXPECT_EQ(Run(3), 0);
+  EXPECT_EQ(logLines.at(2), Ok("0101", "ZCFZ"));
+  EXPECT_EQ(StagingTables(), 0);
+}
+
 TEST_P(FormulaImport, ContinueWithoutAskingGoesOnAndARefusedFinalCommitIsNoSuccess) {
   Db().Exec("insert into HZDWJY (DWZD_BH, BBZD_BH, BBZD_DATE, JYGS_ORDE) values ('0101', 'ZCFZ', ?, 'OLD')",
             {TValue(std::string(kPeriod))});
