@@ -110,7 +110,7 @@ void TChkImpData::ReadFormatChanges() {
   // Packages made on Windows may spell the name in another letter case.
   const std::string path = ResolveFileInFolder(FFolder, name);
   if (path.empty() || !FileExists(path)) return;
-  TIniFile ini(path);
+  TIniFile ini(path, FClient->FileCodePage);
   for (int n = 1; n <= kMaxFormatChanges; ++n) {
     const std::string section = "BB-" + N(n);
     if (!ini.SectionExists(section)) break;
@@ -492,7 +492,7 @@ void TChkImpData::ShowCheckMsg() {
   }
   if (fileName.empty()) return;
 
-  const std::string bytes = EncodeText(JoinLines(FFindings), FClient->OutputCodePage);
+  const std::string bytes = EncodeText(JoinLines(FFindings), FClient->FileCodePage);
   std::FILE* file = std::fopen(fileName.c_str(), "wb");
   if (!file) {
     LibraryApplication().MessageBox(Lang("TCID_SCM_8", fileName), Lang("TCID_SCM_9"), MB_OK | MB_ICONSTOP);

@@ -12,10 +12,10 @@ namespace {
 
 constexpr const char* kSystemSection = "SYSTEMINFO";
 
-void ReadVersion3Lists(const std::string& descriptionPath, std::vector<std::string>& codes,
+void ReadVersion3Lists(const std::string& descriptionPath, TCodePage cp, std::vector<std::string>& codes,
                        std::vector<std::string>& names) {
   TStringList file;
-  file.LoadFromFile(descriptionPath);
+  file.LoadFromFile(descriptionPath, cp);
   std::vector<std::string> lines(file.begin(), file.end());
   std::string list;
   if (SeekTokenID(lines, "SBBH", list) >= 0) codes = SplitDescriptionList(list);
@@ -38,9 +38,9 @@ std::vector<std::string> SplitDescriptionList(const std::string& rest) {
   return items;
 }
 
-bool ReadSubmissionDescription(const std::string& descriptionPath, const std::string& defaultReportName,
+bool ReadSubmissionDescription(const std::string& descriptionPath, TCodePage cp, const std::string& defaultReportName,
                                TSubmissionDescription& description) {
-  TIniFile ini(descriptionPath);
+  TIniFile ini(descriptionPath, cp);
   int version = 0;
   if (!TryStrToInt(ini.ReadString(kSystemSection, "ExpVer", "1"), version)) return false;
   std::string unitCode = ini.ReadString(kSystemSection, "DWBH", "");
@@ -66,15 +66,15 @@ bool ReadSubmissionDescription(const std::string& descriptionPath, const std::st
   } else if (version == 3) {
     std::vector<std::string> codes;
     std::vector<std::string> names;
-    ReadVersion3Lists(descriptionPath, codes, names);
+    ReadVersion3Lists(descriptionPath, cp, codes, names);
     for (std::size_t i = 0; i < codes.size() && i < static_cast<std::size_t>(kMaxDescriptionReports); ++i)
       description.Reports.push_back({codes[i], i < names.size() ? names[i] : defaultReportName});
   }
   return true;
 }
 
-std::string DescriptionPeriod(const std::string& descriptionPath) {
-  TIniFile ini(descriptionPath);
+std::string DescriptionPeriod(const std::string& descriptionPath, TCodePage cp) {
+  TIniFile ini(descriptionPath, cp);
   return ini.ReadString(kSystemSection, "BBDATE", "").substr(0, 6);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/Records.h"
+#include "platform/vcl/Encoding.h"
 
 class TStringList;
 
@@ -27,16 +28,17 @@ struct TSubmissionDescription {
   std::vector<TSBBB> Reports;  // the whole report list, in the description's order
 };
 
-// Reads one description. Returns false when the description is to be passed
+// Reads one description in the code page given. Returns false when the description is to be passed
 // over: "ExpVer" not an integer, the unit code empty, or "DATFILENAME" empty or
 // not a bare file name (a data file lies in the description's own folder; a
 // name with a separator or ".." could reach any file). A report without a
 // name gets `defaultReportName`.
-bool ReadSubmissionDescription(const std::string& descriptionPath, const std::string& defaultReportName,
+// Bytes invalid in the code page raise EDecodeError.
+bool ReadSubmissionDescription(const std::string& descriptionPath, TCodePage cp, const std::string& defaultReportName,
                                TSubmissionDescription& description);
 
 // The period a description names: the first six characters of "BBDATE".
-std::string DescriptionPeriod(const std::string& descriptionPath);
+std::string DescriptionPeriod(const std::string& descriptionPath, TCodePage cp);
 
 // The items of a version-3 list line ("SBBH = (...)" or "BBMC=a,b"): the text
 // after the word, blanks and one "=". Exposed for the formula import.

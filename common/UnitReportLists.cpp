@@ -65,7 +65,8 @@ void TUnitReportLists::RebuildReportList() {
   FAllReports->SetChecked(false);
 }
 
-void TUnitReportLists::ListDescriptions(const std::vector<std::string>& files, const std::string& defaultReportName,
+void TUnitReportLists::ListDescriptions(const std::vector<std::string>& files, TCodePage cp,
+                                        const std::string& defaultReportName,
                                         const std::function<std::string(const std::string&)>& prompt,
                                         const std::function<void(TDW&)>& adjust) {
   FReportList->Items().Clear();
@@ -77,7 +78,7 @@ void TUnitReportLists::ListDescriptions(const std::vector<std::string>& files, c
   for (const std::string& file : files) {
     progress.FSetPrompt(prompt(file));
     TSubmissionDescription description;
-    if (!ReadSubmissionDescription(file, defaultReportName, description)) continue;
+    if (!ReadSubmissionDescription(file, cp, defaultReportName, description)) continue;
     std::unique_ptr<TDW> unit = UnitFromDescription(description);
     if (adjust) adjust(*unit);
     AddUnit(std::move(unit));

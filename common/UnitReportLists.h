@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/Records.h"
+#include "platform/vcl/Encoding.h"
 #include "platform/vcl/Controls.h"
 
 class TCheckBox;
@@ -37,10 +38,10 @@ class TUnitReportLists {
   void RebuildReportList();
 
   // Empties both lists, then lists a unit for every description of `files`
-  // that reads, under a progress window whose text for a file is
+  // that reads in the code page `cp`, under a progress window whose text for a file is
   // `prompt(file)`. `adjust` may change the record before it is listed; its
   // Reports and AllReportCodes hold the description's whole list.
-  void ListDescriptions(const std::vector<std::string>& files, const std::string& defaultReportName,
+  void ListDescriptions(const std::vector<std::string>& files, TCodePage cp, const std::string& defaultReportName,
                         const std::function<std::string(const std::string&)>& prompt,
                         const std::function<void(TDW&)>& adjust);
 

@@ -70,7 +70,7 @@ bool ReadTextFileToStrings(TAppClient& client, const std::string& fileName, TStr
     // The text ends at the first zero byte.
     const std::string bytes(buffer.get(), std::strlen(buffer.get()));
     TStringList readLines;
-    readLines.SetText(DecodeText(bytes));
+    readLines.SetText(DecodeText(bytes, client.FileCodePage, fileName));
     lines = readLines;
     return true;
   } catch (...) {
@@ -149,7 +149,7 @@ int ExportDatasetToTextFile(const std::string& kind, TSaveDialog& dialog, TAppCl
               line.erase(0, 1);
               line += "\r\n";
               progress->StepIt();
-              const std::string bytes = EncodeText(line, client.OutputCodePage);
+              const std::string bytes = EncodeText(line, client.FileCodePage);
               if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
                 ExporterBox(client, ExchangeText(client, "MVTLMS_ZDE_6", fileName, kind));
                 writeFailed = true;

@@ -138,7 +138,7 @@ void TImpExp::DoImpExpFile() {
   if (!FileLines) FileLines = std::make_unique<TStringList>();
   FileLines->Clear();
   try {
-    FileLines->LoadFromFile(CurUnit->DataFile);
+    FileLines->LoadFromFile(CurUnit->DataFile, Client->FileCodePage);
   } catch (const std::exception&) {
     SkipTables(Text("TIE_DIEF_1") + CurUnit->DataFile);
     return;

@@ -56,5 +56,5 @@ void TwBBZR50Result::BtnSaveClick(TObject*) {
   }
   // A file that cannot be written raises; the modal loop shows the error and
   // the window stays open. Written in the code page of the library's files.
-  if (!fileName.empty()) Memo->Lines().SaveToFile(fileName, Client ? Client->OutputCodePage : TCodePage::Utf8);
+  if (!fileName.empty()) Memo->Lines().SaveToFile(fileName, Client ? Client->FileCodePage : TCodePage::Utf8);
 }

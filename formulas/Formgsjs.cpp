@@ -100,7 +100,7 @@ void TwGSJS::FormShow(TObject*) {
 
 bool TwGSJS::TestDescriptions(const std::vector<std::string>& files) {
   for (const std::string& file : files) {
-    TIniFile ini(file);
+    TIniFile ini(file, Client->FileCodePage);
     const std::string date = ini.ReadString(kSystemSection, "BBDATE", "").substr(0, 6);
     const int type = StrToIntDef(ini.ReadString(kSystemSection, "TYPE", "0"), 0);
     if (Kind == 9) {
@@ -128,7 +128,7 @@ bool TwGSJS::TestDescriptions(const std::vector<std::string>& files) {
 void TwGSJS::ReadDescriptions(const std::vector<std::string>& files) {
   // Formula submissions name the own unit code and offer every report.
   FLists.ListDescriptions(
-      files, Text("TGSJS_SFC_9"), [this](const std::string& file) { return Text("TGSJS_SFC_7", file); }, nullptr);
+      files, Client->FileCodePage, Text("TGSJS_SFC_9"), [this](const std::string& file) { return Text("TGSJS_SFC_7", file); }, nullptr);
 }
 
 void TwGSJS::btnSelFileClick(TObject*) {

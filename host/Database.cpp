@@ -67,7 +67,7 @@ std::unique_ptr<TAppClient> MakeClient(const TDatabaseOptions& options) {
   client->WorkDate = client->WorkYear + client->WorkPeriod + "01";
   client->SystemKind = options.System;
   client->UserId = options.User;
-  client->OutputCodePage = options.CodePage == "gb18030" ? TCodePage::Gb18030 : TCodePage::Utf8;
+  client->FileCodePage = options.CodePage == "gb18030" ? TCodePage::Gb18030 : TCodePage::Utf8;
   client->RefreshTableNames();
   return client;
 }

@@ -1,7 +1,7 @@
 // Building the host's database client from its command-line options:
 //   --db PATH (SQLite) or --pg CONNSTR (PostgreSQL), --year YYYY,
 //   --period MM, --system HZ|BB, --user NAME, --codepage utf8|gb18030 (of
-//   the files the library writes).
+//   the files the library reads and writes).
 #pragma once
 
 #include <memory>
@@ -17,7 +17,7 @@ struct TDatabaseOptions {
   std::string Period;  // empty: the current month
   std::string System = "HZ";
   std::string User;
-  std::string CodePage = "utf8";
+  std::string CodePage = "gb18030";
 };
 
 // Reads the options above from args (others are left alone). Returns false

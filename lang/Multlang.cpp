@@ -28,6 +28,17 @@ constexpr int kMaxLanguages = 24;
 // The four characters backslash, n, backslash, n of a language file.
 constexpr const char* kParagraphMarker = "\\n\\n";
 
+// The shipped language files keep their own rule, unlike files from outside:
+// a file is UTF-8 when all of it is valid UTF-8, else GBK, judged as a whole
+// since a short GBK text may happen to be valid UTF-8.
+TCodePage LanguageFileCodePage(const std::string& path) {
+  try {
+    return IsValidUtf8(ReadFileBytes(path)) ? TCodePage::Utf8 : TCodePage::Gb18030;
+  } catch (const EFOpenError&) {
+    return TCodePage::Utf8;
+  }
+}
+
 }  // namespace
 
 std::string FormatLangText(const std::string& format, const std::string* params, int count) {
@@ -69,13 +80,13 @@ void TMultLang::SetPath(const std::string& folder) {
 // the current directory happens to hold.
 std::string TMultLang::GetCurrentLanguagesID() {
   if (FPath.empty()) return "1";
-  TIniFile ini(FPath + kDefineFile);
+  TIniFile ini(FPath + kDefineFile, LanguageFileCodePage(FPath + kDefineFile));
   return ini.ReadString("CurrentLanguages", "LangID", "1");
 }
 
 void TMultLang::SetCurrentLanguagesID(const std::string& id) {
   if (!FPath.empty()) {
-    TIniFile ini(FPath + kDefineFile);
+    TIniFile ini(FPath + kDefineFile, LanguageFileCodePage(FPath + kDefineFile));
     ini.WriteString("CurrentLanguages", "LangID", id);
   }
   FLangId = id;
@@ -84,14 +95,14 @@ void TMultLang::SetCurrentLanguagesID(const std::string& id) {
 std::string TMultLang::GetCurrentLangFileSuffix() {
   const std::string id = GetCurrentLanguagesID();
   if (FPath.empty()) return "Gbk";
-  TIniFile ini(FPath + kLangIdsFile);
+  TIniFile ini(FPath + kLangIdsFile, LanguageFileCodePage(FPath + kLangIdsFile));
   return ini.ReadString("LanguageID", id, "Gbk");
 }
 
 int TMultLang::GetPrimaryLangList(std::string& list) {
   if (FPath.empty()) return 1;
   try {
-    TIniFile ini(FPath + kLangIdsFile);
+    TIniFile ini(FPath + kLangIdsFile, LanguageFileCodePage(FPath + kLangIdsFile));
     for (int key = 1; key <= kMaxLanguages; ++key) {
       const std::string name = ini.ReadString("LanguageName", IntToStr(key), "");
       if (name.empty()) return key;
@@ -106,7 +117,7 @@ void TMultLang::SetProjectName(const std::string& name) {
   FProjectName = name;
   FLangFileName = FPath + name + "." + FFileSuffix;
   FLangFile.reset();
-  if (!FPath.empty()) FLangFile = std::make_unique<TIniFile>(FLangFileName);
+  if (!FPath.empty()) FLangFile = std::make_unique<TIniFile>(FLangFileName, LanguageFileCodePage(FLangFileName));
 }
 
 void TMultLang::CloseProjectFile() { FLangFile.reset(); }

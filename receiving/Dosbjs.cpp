@@ -114,7 +114,7 @@ void TSBJS::DoSBJSFile() {
   CreateCheckerOnce(ExtractFilePath(CurUnit->DataFile));
   FileLines->Clear();
   try {
-    FileLines->LoadFromFile(CurUnit->DataFile);
+    FileLines->LoadFromFile(CurUnit->DataFile, Client->FileCodePage);
   } catch (const Exception&) {
     ShowDWError(Text("TSBJS_DSBJSF_1") + CurUnit->DataFile);
     return;

@@ -154,14 +154,14 @@ void TwSBJS::btnSelFileClick(TObject*) {
     return;
   }
   for (const std::string& file : files) {
-    std::string period = DescriptionPeriod(file);
+    std::string period = DescriptionPeriod(file, Client->FileCodePage);
     if (period == WorkReportDate) continue;
     if (Ask(Text("TSBJS_SFC_1", WorkReportDate, file, period), MB_YESNO) != IDYES) return;
     break;  // Yes covers the files after it too
   }
 
   FLists.ListDescriptions(
-      files, Text("TSBJS_SFC_3"), [this](const std::string& file) { return Text("TSBJS_SFC_2", file); },
+      files, Client->FileCodePage, Text("TSBJS_SFC_3"), [this](const std::string& file) { return Text("TSBJS_SFC_2", file); },
       [this](TDW& unit) {
         std::string own = MapUnitCode(unit.UnitCode);
         if (!own.empty()) unit.UnitCode = own;

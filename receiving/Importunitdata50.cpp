@@ -108,23 +108,21 @@ int TImportUnitData::OpenFile() {
     const std::string found = ResolveFileInFolder(folder, kReportSystemFile);
     name = found.empty() ? folder + kReportSystemFile : found;
   }
-  std::string bytes;
+  std::string text;
   try {
-    bytes = ReadFileBytes(name);
+    text = ReadFileText(name, Client->FileCodePage);
   } catch (const EFOpenError&) {
     return 0;
   }
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 && IsValidUtf8(bytes)) bytes.erase(0, 3);
-  FCodePage = IsValidUtf8(bytes) ? TCodePage::Utf8 : TCodePage::Gb18030;
 
   // Lines after the header, counting only those with a line end.
   LineCount = 0;
-  const size_t headerEnd = bytes.find('\n');
+  const size_t headerEnd = text.find('\n');
   if (headerEnd != std::string::npos)
-    for (size_t i = headerEnd + 1; i < bytes.size(); ++i)
-      if (bytes[i] == '\n') ++LineCount;
+    for (size_t i = headerEnd + 1; i < text.size(); ++i)
+      if (text[i] == '\n') ++LineCount;
 
-  DataStream = std::make_unique<std::istringstream>(std::move(bytes));
+  DataStream = std::make_unique<std::istringstream>(std::move(text));
   std::string header;
   std::getline(*DataStream, header);
   return 1;
@@ -138,9 +136,8 @@ int TImportUnitData::CloseFile() {
 
 int TImportUnitData::ReadRecord(std::vector<DFormat>& fields) {
   if (!DataStream || DataStream->peek() == std::char_traits<char>::eof()) return 0;
-  std::string raw;
-  if (!std::getline(*DataStream, raw)) return 0;
-  std::string line = DecodeFrom(raw, FCodePage);
+  std::string line;
+  if (!std::getline(*DataStream, line)) return 0;
   for (DFormat& field : fields) field.FieldValue = StripQuotes(asGetToken(line, ","));
   return 1;
 }

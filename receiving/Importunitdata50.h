@@ -107,6 +107,4 @@ class TImportUnitData {
   bool UserMayReceive(TState& state, const std::string& submittedCode);
   void ImportRecord(TState& state, const std::string& suffix);
   void Exec(const std::string& sql);
-
-  TCodePage FCodePage = TCodePage::Utf8;
 };

@@ -151,9 +151,10 @@ class TAppClient : public TComponent, public IAppServer {
   // "{UNIT}" replaced by the unit code.
   std::string UnitDbFolder;
   std::string UnitDbConnTemplate;
-  // The code page of the text files the library writes (reports, logs,
-  // exports): UTF-8 by default, GB18030 for peers that need it.
-  TCodePage OutputCodePage = TCodePage::Utf8;
+  // The code page of every text file the library reads or writes
+  // (submissions, earlier-version, format-change, exchange and formula files,
+  // reports, logs, exports): GB18030 by default, the units' system code page.
+  TCodePage FileCodePage = TCodePage::Gb18030;
 
   // ---- test hooks ----
   // Statements by kind, counted since construction or ResetCounts. Library

@@ -59,13 +59,13 @@ IconvHandle OpenIconv(const char* to, const char* from) {
   return IconvHandle(cd);
 }
 
-// Converts with iconv; an input sequence it cannot take is skipped by `skip`
-// bytes and `replacement` is written in its place.
-std::string Convert(const std::string& input, const char* to, const char* from, const std::string& replacement,
-                    bool skipWholeUtf8Char) {
+// Converts with iconv into `out`. At a sequence it cannot take: with a
+// replacement, writes it, skips one UTF-8 character and goes on; without one,
+// stops and returns the sequence's offset. npos when all was converted.
+size_t Convert(const std::string& input, const char* to, const char* from, const char* replacement,
+               std::string& out) {
   IconvHandle handle = OpenIconv(to, from);
   iconv_t cd = static_cast<iconv_t>(handle.get());
-  std::string out;
   out.reserve(input.size() * 2);
   char buffer[4096];
   size_t pos = 0;
@@ -80,41 +80,74 @@ std::string Convert(const std::string& input, const char* to, const char* from, 
     pos = static_cast<size_t>(in - input.data());
     if (rc != static_cast<size_t>(-1)) break;
     if (err == E2BIG) continue;
-    // EILSEQ or EINVAL (a truncated sequence at the end): replace and go on.
+    // EILSEQ, or EINVAL for a sequence cut short by the end.
+    if (!replacement) return pos;
     out += replacement;
-    pos += skipWholeUtf8Char ? CharLength(input, pos) : 1;
+    pos += CharLength(input, pos);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
-  return out;
+  return std::string::npos;
+}
+
+bool IsAscii(const std::string& bytes) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Offset of the first byte that is not part of valid UTF-8, or npos.
+size_t FirstInvalidUtf8(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t len = Utf8SequenceLength(bytes, i);
+    if (len == 0) return i;
+    i += len;
+  }
+  return std::string::npos;
+}
+
+// The line, from 1, that holds the byte at `offset`. Line-end bytes never
+// occur inside a character in either code page, so raw bytes can be counted.
+int LineAt(const std::string& bytes, size_t offset) {
+  int line = 1;
+  for (size_t i = 0; i < offset; ++i)
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) ++line;
+  return line;
 }
 
 }  // namespace
 
-bool IsValidUtf8(const std::string& bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    const size_t len = Utf8SequenceLength(bytes, i);
-    if (len == 0) return false;
-    i += len;
-  }
-  return true;
-}
+const char* CodePageName(TCodePage cp) { return cp == TCodePage::Utf8 ? "UTF-8" : "GB18030"; }
 
-std::string DecodeText(const std::string& bytes) {
-  if (IsValidUtf8(bytes)) {
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
-    return bytes;
-  }
-  return Convert(bytes, "UTF-8", "GB18030", "\xEF\xBF\xBD", false);
-}
+EDecodeError::EDecodeError(const std::string& fileName, int line, TCodePage cp)
+    : EFOpenError((fileName.empty() ? std::string("Line ") : "File \"" + fileName + "\", line ") +
+                  std::to_string(line) + ": the bytes are not valid " + CodePageName(cp) + " text"),
+      FFileName(fileName),
+      FLine(line) {}
 
-std::string DecodeFrom(const std::string& bytes, TCodePage cp) {
-  if (cp == TCodePage::Utf8) return bytes;
-  return Convert(bytes, "UTF-8", "GB18030", "\xEF\xBF\xBD", false);
+bool IsValidUtf8(const std::string& bytes) { return FirstInvalidUtf8(bytes) == std::string::npos; }
+
+std::string DecodeText(const std::string& bytes, TCodePage cp, const std::string& fileName) {
+  const bool bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  if (bom) cp = TCodePage::Utf8;
+  std::string text = bom ? bytes.substr(3) : bytes;
+  if (IsAscii(text)) return text;
+  size_t badAt;
+  if (cp == TCodePage::Utf8) {
+    badAt = FirstInvalidUtf8(text);
+  } else {
+    std::string decoded;
+    badAt = Convert(text, "UTF-8", "GB18030", nullptr, decoded);
+    if (badAt == std::string::npos) text = std::move(decoded);
+  }
+  if (badAt != std::string::npos) throw EDecodeError(fileName, LineAt(text, badAt), cp);
+  return text;
 }
 
 std::string EncodeText(const std::string& utf8, TCodePage cp) {
-  if (cp == TCodePage::Utf8) return utf8;
-  return Convert(utf8, "GB18030", "UTF-8", "?", true);
+  if (cp == TCodePage::Utf8 || IsAscii(utf8)) return utf8;
+  std::string out;
+  Convert(utf8, "GB18030", "UTF-8", "?", out);
+  return out;
 }
 
 void AppendUtf8(std::string& out, unsigned cp) {
@@ -191,7 +224,7 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-std::string ReadFileText(const std::string& path) { return DecodeText(ReadFileBytes(path)); }
+std::string ReadFileText(const std::string& path, TCodePage cp) { return DecodeText(ReadFileBytes(path), cp, path); }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

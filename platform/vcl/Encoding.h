@@ -1,9 +1,11 @@
 // Text encodings and character-safe measuring of UTF-8 text.
 //
 // Rules:
-// - Text is UTF-8 in memory. A file is taken as UTF-8 when its bytes are valid
-//   UTF-8 (a leading byte-order mark is dropped); anything else is decoded from
-//   the Chinese code page GB18030 (a superset of GBK).
+// - Text is UTF-8 in memory. A file is read in the code page its reader names,
+//   never one guessed from its bytes: many short GBK texts are valid UTF-8 too.
+//   A leading UTF-8 byte-order mark always means UTF-8 and is dropped. Bytes
+//   that are not valid in the code page raise EDecodeError naming the line;
+//   nothing is replaced.
 // - The display width of a character is its byte count in the Chinese
 //   double-byte code page: 1 for ASCII, 2 for every other character, so
 //   fixed-width columns line up as they do in the legacy files.
@@ -14,18 +16,37 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/vcl/System.h"
+
+// GB18030 is a superset of GBK, the code page of the units' systems.
 enum class TCodePage { Utf8, Gb18030 };
+
+// "UTF-8" or "GB18030".
+const char* CodePageName(TCodePage cp);
+
+// A text file whose bytes are not valid in the code page it is read in. It is
+// also an EFOpenError, so a reader that refuses an unreadable file refuses
+// this one too.
+class EDecodeError : public EFOpenError {
+ public:
+  // An empty file name stands for bytes not read from a file.
+  EDecodeError(const std::string& fileName, int line, TCodePage cp);
+  const std::string& FileName() const { return FFileName; }
+  // The line holding the first invalid byte, from 1; CR LF, LF or CR end a line.
+  int Line() const { return FLine; }
+
+ private:
+  std::string FFileName;
+  int FLine;
+};
 
 // True when the bytes are valid UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
 bool IsValidUtf8(const std::string& bytes);
 
-// Valid UTF-8 (BOM dropped) as is, else GB18030 -> UTF-8. A byte sequence
-// that is not GB18030 either becomes U+FFFD, so decoding never fails.
-std::string DecodeText(const std::string& bytes);
-// Decodes from the code page itself, without guessing: for the lines of a
-// file already judged as a whole, since a short legacy line on its own may
-// happen to be valid UTF-8.
-std::string DecodeFrom(const std::string& bytes, TCodePage cp);
+// The bytes in that code page (a leading UTF-8 BOM: UTF-8, the mark dropped)
+// as UTF-8; raises EDecodeError, naming the file the bytes came from if given,
+// when they are invalid.
+std::string DecodeText(const std::string& bytes, TCodePage cp, const std::string& fileName = "");
 
 // UTF-8 to the code page. A character the target cannot hold, or an invalid
 // UTF-8 byte, becomes '?'.
@@ -48,9 +69,11 @@ std::string CutBytes(const std::string& utf8, size_t maxBytes);
 // At most that display width, never splitting a character.
 std::string CutWidth(const std::string& utf8, int width);
 
-// Whole file as raw bytes / decoded to UTF-8; both raise EFOpenError naming the file.
+// Whole file as raw bytes; raises EFOpenError naming the file.
 std::string ReadFileBytes(const std::string& path);
-std::string ReadFileText(const std::string& path);
+// Whole file decoded as DecodeText does; raises EFOpenError, or EDecodeError
+// naming the file and the line.
+std::string ReadFileText(const std::string& path, TCodePage cp);
 
 // Writes the UTF-8 text in the code page, replacing the file; raises EFCreateError naming the file.
 void WriteFileText(const std::string& path, const std::string& utf8, TCodePage cp);

@@ -40,11 +40,11 @@ bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std:
 
 }  // namespace
 
-TIniFile::TIniFile(const std::string& fileName) : FFileName(fileName) { Load(false); }
+TIniFile::TIniFile(const std::string& fileName, TCodePage cp) : FFileName(fileName), FCodePage(cp) { Load(false); }
 
 void TIniFile::Load(bool forWrite) {
   FLines.clear();
-  FUtf8 = true;
+  FNewLineCodePage = FCodePage;
   std::string bytes;
   try {
     bytes = ReadFileBytes(FFileName);
@@ -55,25 +55,28 @@ void TIniFile::Load(bool forWrite) {
       throw EFCreateError("Cannot update file \"" + FFileName + "\": it cannot be read");
     return;
   }
-  FUtf8 = IsValidUtf8(bytes);
-  size_t start = 0;
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) FNewLineCodePage = TCodePage::Utf8;
+  // Line ends are the same bytes in the text as in the file, so both split alike.
+  const std::string text = DecodeText(bytes, FCodePage, FFileName);
+  size_t start = 0, textStart = 0;
   while (start < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", start);
+    const size_t end = bytes.find_first_of("\r\n", start);
+    const size_t textEnd = text.find_first_of("\r\n", textStart);
     Line line;
     if (end == std::string::npos) {
       line.raw = bytes.substr(start);
+      line.text = text.substr(textStart);
       start = bytes.size();
     } else {
       line.raw = bytes.substr(start, end - start);
+      line.text = text.substr(textStart, textEnd - textStart);
       const size_t eolLength = bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1;
       line.eol = bytes.substr(end, eolLength);
       start = end + eolLength;
+      textStart = textEnd + eolLength;
     }
-    // GB18030 has no shift state, so each line decodes on its own.
-    line.text = FUtf8 ? line.raw : DecodeFrom(line.raw, TCodePage::Gb18030);
     FLines.push_back(std::move(line));
   }
-  if (!FLines.empty() && FLines[0].text.compare(0, 3, "\xEF\xBB\xBF") == 0) FLines[0].text.erase(0, 3);
 }
 
 int TIniFile::FindSection(const std::string& section) const {
@@ -163,7 +166,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
   const auto makeLine = [&](const std::string& text) {
     Line line;
     line.text = text;
-    line.raw = EncodeText(text, FUtf8 ? TCodePage::Utf8 : TCodePage::Gb18030);
+    line.raw = EncodeText(text, FNewLineCodePage);
     line.eol = eol;
     return line;
   };

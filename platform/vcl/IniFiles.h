@@ -2,7 +2,8 @@
 //
 // Rules:
 // - The file is read when the object is made; a missing or unreadable file is
-//   empty. Its bytes are decoded as DecodeText does (UTF-8 or GB18030).
+//   empty. Its bytes are decoded in the code page given (a UTF-8 BOM means
+//   UTF-8); bytes invalid in it raise EDecodeError naming the file and line.
 // - A section line is "[name]" (blanks around the line and the name are
 //   ignored); a key line is "key=value" split at the first '='. Lines whose
 //   first non-blank character is ';' are comments; blank lines and other lines
@@ -17,8 +18,8 @@
 // - A write refuses CR or LF in the section, key or value, an empty key, '='
 //   in a key and ']' in a section (they could not be read back), raising
 //   Exception. It re-reads the file, changes or adds only its own line, keeps
-//   every other byte as it was (encoding and line ends included: new lines use
-//   the file's code page and first line end) and writes the file at once,
+//   every other byte as it was (line ends included: new lines use the file's
+//   code page and first line end) and writes the file at once,
 //   raising EFCreateError when it cannot. A missing file or section is created.
 #pragma once
 
@@ -26,11 +27,12 @@
 #include <vector>
 
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/Encoding.h"
 #include "platform/vcl/StringList.h"
 
 class TIniFile : public TObject {
  public:
-  explicit TIniFile(const std::string& fileName);
+  TIniFile(const std::string& fileName, TCodePage cp);
 
   const std::string& FileName() const { return FFileName; }
 
@@ -65,5 +67,6 @@ class TIniFile : public TObject {
 
   std::string FFileName;
   std::vector<Line> FLines;
-  bool FUtf8 = true;  // the code page new lines are written in
+  TCodePage FCodePage;
+  TCodePage FNewLineCodePage;  // the file's own: UTF-8 when it begins with a BOM
 };

@@ -126,7 +126,7 @@ std::string TStringList::Join(const std::string& delimiter) const {
   return out;
 }
 
-void TStringList::LoadFromFile(const std::string& path) { SetText(ReadFileText(path)); }
+void TStringList::LoadFromFile(const std::string& path, TCodePage cp) { SetText(ReadFileText(path, cp)); }
 
 void TStringList::SaveToFile(const std::string& path, TCodePage cp) const { WriteFileText(path, Text(), cp); }
 

@@ -5,8 +5,8 @@
 // - Index access out of range raises Exception ("List index out of bounds").
 // - SetText splits at CR LF, LF or CR; a final line terminator adds no empty
 //   line, so Text() and SetText() round-trip. Text() ends every line with CR LF.
-// - LoadFromFile decodes as DecodeText does (UTF-8, BOM dropped, else GB18030)
-//   and raises EFOpenError naming the file; SaveToFile writes CR LF line ends
+// - LoadFromFile decodes in the code page given, as ReadFileText does, and
+//   raises EFOpenError (EDecodeError for invalid bytes) naming the file; SaveToFile writes CR LF line ends
 //   in the code page given and raises EFCreateError naming the file.
 // - Sort is ordinal (byte order) and stable; objects move with their lines.
 // - Names/Values see "name=value" lines: the name is the text before the first
@@ -54,7 +54,7 @@ class TStringList : public TObject {
   // Items separated by `delimiter`, nothing quoted (the lists the library builds hold plain codes).
   std::string Join(const std::string& delimiter) const;
 
-  void LoadFromFile(const std::string& path);
+  void LoadFromFile(const std::string& path, TCodePage cp);
   void SaveToFile(const std::string& path, TCodePage cp = TCodePage::Utf8) const;
 
   void Sort();

@@ -61,7 +61,7 @@ TEST_P(CheckReportTest, FileHoldsHeadingAndFindingsWithCrLfAndIsOpened) {
                                std::string(30, ' ') + "*\r\n" + "*" + std::string(34, ' ') + "2025" +
                                T("Public_1") + "12" + T("Public_2") + "\r\n\r\n" + T("Public_3") + "\r\n" +
                                std::string(88, '-') + "\r\n" + finding + "\r\n";
-  EXPECT_EQ(ReadFileBytes(path), expected);
+  EXPECT_EQ(ReadFileBytes(path), EncodeText(expected, TCodePage::Gb18030));  // the client's default
 
   const auto dialogs = FDesktop.Records(TDesktopRecord::SaveDialog);
   ASSERT_EQ(dialogs.size(), 1u);

@@ -105,7 +105,7 @@ TEST_P(SbjcTest, ChecksEveryUnitWithEveryReportInSelectionOrder) {
   EXPECT_TRUE(progress[0].Closed);
   EXPECT_EQ(progress[0].Items, Prompts({{"0102", "R3"}, {"0102", "R1"}, {"0102", "R2"},
                                         {"0101", "R3"}, {"0101", "R1"}, {"0101", "R2"}}));
-  const std::string text = ReadFileText(path);
+  const std::string text = ReadFileText(path, Client().FileCodePage);
   size_t at = 0;
   for (const char* cell : {"0102R3", "0102R1", "0102R2", "0101R3", "0101R1", "0101R2"}) {
     const size_t found = text.find("B3" + T("TCID_DCC_1") + cell, at);

@@ -40,20 +40,22 @@ TEST_P(ExportCommand, WritesTabSeparatedRecordsWithCrLfAndNoHeader) {
        "0101\tLR\t202603\r\n0101\tXJLL\t202603\r\n0101\tZCFZ\t202603\r\n0102\tLR\t202603\r\n0102\tZCFZ\t202603\r\n"
        "0201\tLR\t202603\r\n0201\tLR2\t202603\r\n0201\tZCFZ\t202603\r\n0202\tZCFZ\t202603\r\n"},
       {Dict_DeptConRptExp, "0101\tFYMX\t202603\r\n0102\tFYMX\t202603\r\n0102\tLR\t202603\r\n02\tFYMX\t202603\r\n"},
-      // UTF-8 without a byte-order mark; a null is the empty text.
+      // A null is the empty text.
       {Dict_DeptZDExp, "01\t财务部\t1\t0\r\n0101\t会计科\t2\t1\r\n0102\t资金科\t2\t1\r\n02\t销售部\t1\t1\r\n"},
   };
   int n = 0;
   for (const TCase& c : cases) {
     const std::string name = "out" + std::to_string(n++) + ".txt";
     EXPECT_EQ(Export(c.command, name), 0) << name;
-    EXPECT_EQ(ReadFile(Path(name)), c.expected) << name;
+    // In the client's file code page, GB18030 by default, without a byte-order mark.
+    EXPECT_EQ(ReadFile(Path(name)), EncodeText(c.expected, TCodePage::Gb18030)) << name;
   }
   EXPECT_TRUE(Boxes().empty());
   // The unit dictionary: its provider's columns; a null SAP code ends the line with a TAB.
   EXPECT_EQ(Export(Dict_DWZDExp, "dw.txt"), 0);
   const std::string units = ReadFile(Path("dw.txt"));
-  EXPECT_EQ(units.substr(0, units.find("\r\n") + 2), "D00000001\t01\tEast Group\t1\t0\t东部集团\t\r\n");
+  EXPECT_EQ(units.substr(0, units.find("\r\n") + 2),
+            EncodeText("D00000001\t01\tEast Group\t1\t0\t东部集团\t\r\n", TCodePage::Gb18030));
   // Progress: one step per record, the prompt of an ordinary kind.
   const TDesktopRecord progress = Progress().back();
   EXPECT_EQ(progress.Max, 6);

@@ -121,7 +121,7 @@ TEST_P(ImportLog, SavesItsLinesOrNothingAndClosesOnEsc) {
   desktop.Save(file);
   EXPECT_EQ(log.ShowModal(), mrOk);
   TStringList saved;
-  saved.LoadFromFile(file);
+  saved.LoadFromFile(file, Client().FileCodePage);
   EXPECT_EQ(std::vector<std::string>(saved.begin(), saved.end()),
             (std::vector<std::string>{"0101     ZCFZ        done", "0102     LR          done"}));
   const auto dialogs = desktop.Records(TDesktopRecord::SaveDialog);
@@ -131,7 +131,7 @@ TEST_P(ImportLog, SavesItsLinesOrNothingAndClosesOnEsc) {
 }
 
 TEST_P(ImportLog, SavesInTheCodePageOfTheLibrarysFiles) {
-  Client().OutputCodePage = TCodePage::Gb18030;
+  Client().FileCodePage = TCodePage::Gb18030;
   TwBBZR50Result log(nullptr);
   log.Client = &Client();
   log.Memo->Lines().Add("0101     ZCFZ        资产负债表");

@@ -44,9 +44,14 @@ class ShippedLanguage {
   std::string FFolder;
 };
 
+// The code page the shipped files are stored in.
+TCodePage StoredCodePage(const std::string& path) {
+  return path.ends_with(".Gbk") ? TCodePage::Gb18030 : TCodePage::Utf8;
+}
+
 // "section/key" of every key in a file.
 std::set<std::string> KeysOf(const std::string& path) {
-  TIniFile ini(path);
+  TIniFile ini(path, StoredCodePage(path));
   TStringList sections;
   ini.ReadSections(sections);
   std::set<std::string> keys;
@@ -97,7 +102,7 @@ TEST(LanguageFiles, BothLanguagesHoldTheSameKeysWithTheSamePlaceholders) {
     EXPECT_TRUE(onlyZh.empty()) << project << ": only in Chinese: " << ::testing::PrintToString(onlyZh);
     EXPECT_TRUE(onlyEn.empty()) << project << ": only in English: " << ::testing::PrintToString(onlyEn);
 
-    TIniFile zhIni(gbk), enIni(eng);
+    TIniFile zhIni(gbk, TCodePage::Gb18030), enIni(eng, TCodePage::Utf8);
     for (const std::string& k : zh) {
       const size_t slash = k.find('/');
       const std::string section = k.substr(0, slash), key = k.substr(slash + 1);
@@ -131,7 +136,7 @@ TEST(LanguageFiles, EveryChineseTextReadsAsItsLegacyBytesSay) {
     {
       std::ofstream(utf8Copy, std::ios::binary) << FromGb18030(ReadFileBytes(path));
     }
-    TIniFile legacy(path), reference(utf8Copy);
+    TIniFile legacy(path, TCodePage::Gb18030), reference(utf8Copy, TCodePage::Utf8);
     for (const std::string& k : KeysOf(utf8Copy)) {
       const size_t slash = k.find('/');
       const std::string section = k.substr(0, slash), key = k.substr(slash + 1);

@@ -55,7 +55,7 @@ class ReceiveEngine : public DbTest {
     fs::create_directories(Dir / sub);
     std::string inf = WritePackage((Dir / sub).string(), p.UnitCode + ".inf", p);
     TSubmissionDescription d;
-    EXPECT_TRUE(ReadSubmissionDescription(inf, "-", d));
+    EXPECT_TRUE(ReadSubmissionDescription(inf, Client().FileCodePage, "-", d));
     TDW unit;
     unit.Version = d.Version;
     unit.UnitCode = d.UnitCode;
@@ -256,10 +256,10 @@ TEST_P(ReceiveEngine, EmptySectionStoresTheReportEmptyWithAReceipt) {
   {
     // Without the marker line two below its header the section has no cells.
     TStringList lines;
-    lines.LoadFromFile(units[0].DataFile);
+    lines.LoadFromFile(units[0].DataFile, Client().FileCodePage);
     lines.Delete(2);
     lines.Add("HZD_ZB=4;LZD_ZB=2;DYZD_SJ=;DYZD_DATA=1;H_BZBM=;L_BZBM=;");
-    lines.SaveToFile(units[0].DataFile);
+    lines.SaveToFile(units[0].DataFile, Client().FileCodePage);
   }
   ASSERT_FALSE(Cells("0101", "ZCFZ").empty());
   std::vector<std::string> log = Receive(units, {"ZCFZ"});

@@ -23,7 +23,7 @@ class PackageFolder : public ::testing::Test {
     return (dir / name).string();
   }
   bool Read(const std::string& inf, TSubmissionDescription& d) {
-    return ReadSubmissionDescription(Write("u.inf", inf), "(none)", d);
+    return ReadSubmissionDescription(Write("u.inf", inf), TCodePage::Gb18030, "(none)", d);
   }
 
   TTempFolder folder{"mvtl-pkg"};
@@ -44,7 +44,7 @@ TEST_F(PackageFolder, VersionOneReportListEndsAtFirstGapAndNamesDefault) {
   EXPECT_EQ(d.Reports[0].ReportName, "Balance");
   EXPECT_EQ(d.Reports[1].ReportCode, "R02");
   EXPECT_EQ(d.Reports[1].ReportName, "(none)");
-  EXPECT_EQ(DescriptionPeriod((dir / "u.inf").string()), "202603");
+  EXPECT_EQ(DescriptionPeriod((dir / "u.inf").string(), TCodePage::Gb18030), "202603");
 }
 
 TEST_F(PackageFolder, VersionThreeListsPairCodesWithNames) {

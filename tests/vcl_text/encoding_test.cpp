@@ -12,23 +12,45 @@ const std::string kEmoji = "\xF0\x9F\x98\x80";              // four bytes in bot
 const std::string kEmojiGb = "\x94\x39\xFC\x36";
 }  // namespace
 
-TEST(Encoding, DecodeTakesUtf8AsIsAndEverythingElseAsGb18030) {
+TEST(Encoding, DecodeReadsTheCodePageItIsGivenAndRefusesInvalidBytes) {
+  const TCodePage utf8 = TCodePage::Utf8, gb = TCodePage::Gb18030;
   struct Case {
     std::string bytes;
-    std::string text;
+    TCodePage cp;
+    std::string text;  // when badLine is 0
+    int badLine;
     const char* why;
   };
   const Case cases[] = {
-      {"plain ascii", "plain ascii", "ASCII"},
-      {kChinese + "1", kChinese + "1", "valid UTF-8"},
-      {"\xEF\xBB\xBF" + kChinese, kChinese, "BOM dropped"},
-      {kChineseGb + "ab", kChinese + "ab", "GB18030 double-byte"},
-      {kEmojiGb, kEmoji, "GB18030 four-byte"},
-      {"a\x80" + kChineseGb + "\xD6", "a\xEF\xBF\xBD" + kChinese + "\xEF\xBF\xBD", "bad and cut-short bytes become U+FFFD"},
-      {"\xC0\xAF", "\xE8\x9C\xA1", "overlong UTF-8 is not UTF-8, so GB18030"},
-      {"", "", "empty"},
+      {"plain ascii", gb, "plain ascii", 0, "ASCII is the same in both"},
+      {kChinese + "1", utf8, kChinese + "1", 0, "UTF-8"},
+      {kChineseGb + "ab", gb, kChinese + "ab", 0, "GB18030 double-byte"},
+      {kEmojiGb, gb, kEmoji, 0, "GB18030 four-byte"},
+      {"\xD4\xAA\xD0\xA1", gb, "元小", 0, "GBK that happens to be valid UTF-8 stays GBK"},
+      {"\xD4\xAA\xD0\xA1", utf8, "Ԫ" "С", 0, "and the same bytes as UTF-8"},
+      {"\xEF\xBB\xBF" + kChinese, gb, kChinese, 0, "a BOM means UTF-8 and is dropped"},
+      {"", gb, "", 0, "empty"},
+      {"a\r\nb\nca\xCC\x81\xE9", utf8, "", 3, "one Latin-1 byte in UTF-8"},
+      {"x\n" + kChinese.substr(0, 5), utf8, "", 2, "UTF-8 cut off inside the last character"},
+      {"\xC0\xAF", utf8, "", 1, "overlong UTF-8"},
+      {"a\rb\r\n\xD6\xD0\x80", gb, "", 3, "a byte no GB18030 sequence starts with; CR alone ends a line"},
+      {"\n\n\xD6", gb, "", 3, "GB18030 cut short by the end"},
+      {"\xEF\xBB\xBF" "\n" + kChineseGb, gb, "", 2, "a BOM makes GB18030 bytes invalid"},
   };
-  for (const Case& c : cases) EXPECT_EQ(DecodeText(c.bytes), c.text) << c.why;
+  for (const Case& c : cases) {
+    if (c.badLine == 0) {
+      EXPECT_EQ(DecodeText(c.bytes, c.cp), c.text) << c.why;
+      continue;
+    }
+    try {
+      DecodeText(c.bytes, c.cp, "f.txt");
+      ADD_FAILURE() << "no exception: " << c.why;
+    } catch (const EDecodeError& e) {
+      EXPECT_EQ(e.Line(), c.badLine) << c.why;
+      EXPECT_EQ(e.FileName(), "f.txt");
+      EXPECT_NE(std::string(e.what()).find("f.txt"), std::string::npos) << e.what();
+    }
+  }
   EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));      // a surrogate
   EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));  // above U+10FFFF
   EXPECT_FALSE(IsValidUtf8("\xE4\xB8"));          // cut short
@@ -38,7 +60,7 @@ TEST(Encoding, EncodeWritesTheCodePage) {
   EXPECT_EQ(EncodeText(kChinese + "x" + kEmoji, TCodePage::Gb18030), kChineseGb + "x" + kEmojiGb);
   EXPECT_EQ(EncodeText(kChinese, TCodePage::Utf8), kChinese);
   EXPECT_EQ(EncodeText("a\xFF" "b", TCodePage::Gb18030), "a?b");  // invalid input byte
-  EXPECT_EQ(DecodeText(EncodeText(kChinese + kEmoji, TCodePage::Gb18030)), kChinese + kEmoji);
+  EXPECT_EQ(DecodeText(EncodeText(kChinese + kEmoji, TCodePage::Gb18030), TCodePage::Gb18030), kChinese + kEmoji);
 }
 
 TEST(Encoding, WidthPaddingAndCuttingNeverSplitACharacter) {
@@ -78,16 +100,24 @@ TEST(Encoding, WidthPaddingAndCuttingNeverSplitACharacter) {
 
 TEST(Encoding, FilesAreReadDecodedAndFailuresNameTheFile) {
   TempDir dir;
-  EXPECT_EQ(ReadFileText(dir.Write("gb.txt", kChineseGb + "\r\n")), kChinese + "\r\n");
-  EXPECT_EQ(ReadFileText(dir.Write("bom.txt", "\xEF\xBB\xBF" + kChinese)), kChinese);
+  EXPECT_EQ(ReadFileText(dir.Write("gb.txt", kChineseGb + "\r\n"), TCodePage::Gb18030), kChinese + "\r\n");
+  EXPECT_EQ(ReadFileText(dir.Write("bom.txt", "\xEF\xBB\xBF" + kChinese), TCodePage::Gb18030), kChinese);
+  const std::string bad = dir.Write("bad.txt", "ok\n\xE9t\xE9\n");
+  try {
+    ReadFileText(bad, TCodePage::Utf8);
+    FAIL() << "no exception";
+  } catch (const EDecodeError& e) {
+    EXPECT_EQ(e.FileName(), bad);
+    EXPECT_EQ(e.Line(), 2);
+  }
 
   try {
-    ReadFileText(dir.Path() + "missing.txt");
+    ReadFileText(dir.Path() + "missing.txt", TCodePage::Utf8);
     FAIL() << "no exception";
   } catch (const EFOpenError& e) {
     EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos);
   }
-  EXPECT_THROW(ReadFileText(dir.Path()), EFOpenError);  // a directory
+  EXPECT_THROW(ReadFileText(dir.Path(), TCodePage::Utf8), EFOpenError);  // a directory
   EXPECT_THROW(WriteFileText(dir.Path() + "no/such/dir.txt", "x", TCodePage::Utf8), EFCreateError);
 
   WriteFileText(dir.Path() + "out.txt", kChinese, TCodePage::Gb18030);

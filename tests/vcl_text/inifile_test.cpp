@@ -38,7 +38,7 @@ std::vector<std::string> LinesOf(const TStringList& list) { return {list.begin()
 
 TEST(IniFile, ReadStringFollowsProfileRules) {
   TempDir dir;
-  const TIniFile ini(dir.Write("d.inf", kFixture));
+  const TIniFile ini(dir.Write("d.inf", kFixture), TCodePage::Utf8);
   struct Case {
     const char* section;
     const char* key;
@@ -70,7 +70,8 @@ TEST(IniFile, ReadStringFollowsProfileRules) {
 
 TEST(IniFile, IntegersSectionsAndKeyLists) {
   TempDir dir;
-  const TIniFile ini(dir.Write("d.inf", kFixture + "\n[Num]\nA=12\nB= -7 \nC=1.5\nD=0x10\nE=99999999999\nF=\n"));
+  const TIniFile ini(dir.Write("d.inf", kFixture + "\n[Num]\nA=12\nB= -7 \nC=1.5\nD=0x10\nE=99999999999\nF=\n"),
+                     TCodePage::Gb18030);
   const struct {
     const char* key;
     int expected;
@@ -97,18 +98,29 @@ TEST(IniFile, IntegersSectionsAndKeyLists) {
   EXPECT_EQ(LinesOf(values), (std::vector<std::string>{"Key=x"}));
 }
 
-TEST(IniFile, MissingFileGivesDefaultsAndGb18030IsDecoded) {
+TEST(IniFile, MissingFileGivesDefaultsAndTheCodePageIsTheReaders) {
   TempDir dir;
-  const TIniFile missing(dir.Path() + "none.ini");
+  const TIniFile missing(dir.Path() + "none.ini", TCodePage::Gb18030);
   EXPECT_EQ(missing.ReadString("CurrentLanguages", "LangID", "1"), "1");
   EXPECT_EQ(missing.ReadInteger("a", "b", 7), 7);
   EXPECT_FALSE(missing.SectionExists("a"));
 
-  // "[Misc]" / "MSG_X=中文" in GB18030, and a UTF-8 file with a BOM.
-  const TIniFile gb(dir.Write("gb.ini", "[Misc]\r\nMSG_X=\xD6\xD0\xCE\xC4\r\n"));
-  EXPECT_EQ(gb.ReadString("misc", "msg_x", ""), "\xE4\xB8\xAD\xE6\x96\x87");
-  const TIniFile bom(dir.Write("bom.ini", "\xEF\xBB\xBF[Misc]\nMSG_X=\xE4\xB8\xAD\n"));
-  EXPECT_EQ(bom.ReadString("Misc", "MSG_X", ""), "\xE4\xB8\xAD");
+  // "元小" in GBK is D4 AA D0 A1, which is valid UTF-8 too ("Ԫ", "С").
+  const std::string gbk = dir.Write("gb.ini", "[Misc]\r\nMSG_X=\xD4\xAA\xD0\xA1\r\n");
+  EXPECT_EQ(TIniFile(gbk, TCodePage::Gb18030).ReadString("misc", "msg_x", ""), "元小");
+  EXPECT_EQ(TIniFile(gbk, TCodePage::Utf8).ReadString("misc", "msg_x", ""), "Ԫ" "С");
+  // A byte-order mark means UTF-8 whatever the reader says.
+  const TIniFile bom(dir.Write("bom.ini", "\xEF\xBB\xBF[Misc]\nMSG_X=\xE4\xB8\xAD\n"), TCodePage::Gb18030);
+  EXPECT_EQ(bom.ReadString("Misc", "MSG_X", ""), "中");
+
+  const std::string bad = dir.Write("bad.ini", "[Misc]\nA=caf\xE9\nB=ok\n");
+  try {
+    TIniFile ini(bad, TCodePage::Utf8);
+    FAIL() << "no exception";
+  } catch (const EDecodeError& e) {
+    EXPECT_EQ(e.FileName(), bad);
+    EXPECT_EQ(e.Line(), 2);
+  }
 }
 
 TEST(IniFile, WriteChangesOnlyItsOwnLine) {
@@ -139,29 +151,29 @@ TEST(IniFile, WriteChangesOnlyItsOwnLine) {
        "; header comment\r\n[A]\r\n  key = old  \r\nother=1\r\n\r\n[B]\n" "x=\\path\\\r\n[C]\r\nz=\r\n"},
   };
   for (const Case& c : cases) {
-    TIniFile ini(dir.Write("w.ini", original));
+    TIniFile ini(dir.Write("w.ini", original), TCodePage::Utf8);
     ini.WriteString(c.section, c.key, c.value);
     EXPECT_EQ(dir.Read("w.ini"), c.expected) << c.why;
     EXPECT_EQ(ini.ReadString(c.section, c.key, "dflt"), c.value) << c.why;
-    EXPECT_EQ(TIniFile(dir.Path() + "w.ini").ReadString(c.section, c.key, "dflt"), c.value) << c.why;
+    EXPECT_EQ(TIniFile(dir.Path() + "w.ini", TCodePage::Utf8).ReadString(c.section, c.key, "dflt"), c.value) << c.why;
   }
 }
 
 TEST(IniFile, WriteCreatesKeepsEncodingAndSeesOtherWriters) {
   TempDir dir;
-  TIniFile created(dir.Path() + "RptDefineLangs.ini");
+  TIniFile created(dir.Path() + "RptDefineLangs.ini", TCodePage::Utf8);
   created.WriteInteger("CurrentLanguages", "LangID", 2);
   EXPECT_EQ(dir.Read("RptDefineLangs.ini"), "[CurrentLanguages]\r\nLangID=2\r\n");
-  EXPECT_EQ(TIniFile(dir.Path() + "RptDefineLangs.ini").ReadInteger("CurrentLanguages", "LangID", 1), 2);
+  EXPECT_EQ(TIniFile(dir.Path() + "RptDefineLangs.ini", TCodePage::Utf8).ReadInteger("CurrentLanguages", "LangID", 1), 2);
 
   // An LF file stays LF; a GB18030 file gets its new text in GB18030.
-  TIniFile gb(dir.Write("gb.ini", "[Misc]\nMSG_A=\xD6\xD0\n"));
+  TIniFile gb(dir.Write("gb.ini", "[Misc]\nMSG_A=\xD6\xD0\n"), TCodePage::Gb18030);
   gb.WriteString("Misc", "MSG_B", "\xE6\x96\x87");
   EXPECT_EQ(dir.Read("gb.ini"), "[Misc]\nMSG_A=\xD6\xD0\nMSG_B=\xCE\xC4\n");
 
   // A line another writer added after this object read the file survives.
-  TIniFile first(dir.Write("shared.ini", "[S]\na=1\n"));
-  TIniFile(dir.Path() + "shared.ini").WriteString("S", "b", "2");
+  TIniFile first(dir.Write("shared.ini", "[S]\na=1\n"), TCodePage::Utf8);
+  TIniFile(dir.Path() + "shared.ini", TCodePage::Utf8).WriteString("S", "b", "2");
   first.WriteString("S", "c", "3");
   EXPECT_EQ(dir.Read("shared.ini"), "[S]\na=1\nb=2\nc=3\n");
 }
@@ -169,7 +181,7 @@ TEST(IniFile, WriteCreatesKeepsEncodingAndSeesOtherWriters) {
 TEST(IniFile, WriteRefusesWhatCannotBeReadBack) {
   TempDir dir;
   const std::string original = "[S]\r\nk=v\r\n";
-  TIniFile ini(dir.Write("r.ini", original));
+  TIniFile ini(dir.Write("r.ini", original), TCodePage::Utf8);
   const struct {
     const char* section;
     const char* key;
@@ -182,6 +194,6 @@ TEST(IniFile, WriteRefusesWhatCannotBeReadBack) {
   EXPECT_EQ(dir.Read("r.ini"), original);
   EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
 
-  TIniFile unwritable(dir.Path() + "no/dir/x.ini");
+  TIniFile unwritable(dir.Path() + "no/dir/x.ini", TCodePage::Utf8);
   EXPECT_THROW(unwritable.WriteString("S", "k", "v"), EFCreateError);
 }

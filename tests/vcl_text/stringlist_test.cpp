@@ -102,7 +102,7 @@ TEST(StringList, NamesAndValues) {
 TEST(StringList, FilesLoadDecodedAndSaveWithCrLf) {
   TempDir dir;
   TStringList list;
-  list.LoadFromFile(dir.Write("gb.txt", "\xD6\xD0\r\nx\ry\n"));
+  list.LoadFromFile(dir.Write("gb.txt", "\xD6\xD0\r\nx\ry\n"), TCodePage::Gb18030);
   EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"\xE4\xB8\xAD", "x", "y"}));
 
   list.SaveToFile(dir.Path() + "out.txt", TCodePage::Gb18030);
@@ -111,11 +111,12 @@ TEST(StringList, FilesLoadDecodedAndSaveWithCrLf) {
   EXPECT_EQ(dir.Read("out.txt"), "\xE4\xB8\xAD\r\nx\r\ny\r\n");
 
   try {
-    list.LoadFromFile(dir.Path() + "absent.inf");
+    list.LoadFromFile(dir.Path() + "absent.inf", TCodePage::Gb18030);
     FAIL() << "no exception";
   } catch (const EFOpenError& e) {
     EXPECT_NE(std::string(e.what()).find("absent.inf"), std::string::npos);
   }
+  EXPECT_THROW(list.LoadFromFile(dir.Path() + "out.txt", TCodePage::Gb18030), EDecodeError);  // UTF-8 bytes
   EXPECT_EQ(list.Count(), 3);  // a failed load leaves the list as it was
   EXPECT_THROW(list.SaveToFile(dir.Path() + "none/out.txt"), EFCreateError);
 }
