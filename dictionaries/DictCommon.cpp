@@ -193,13 +193,19 @@ void ReportGridKeyUp(TwwDBGrid& grid, TTypeAhead& typeAhead, double now, Word& K
     TControlsOff off(data);
     typeAhead.LastKeyUp = now;
     grid.UnselectAll();
-    const std::string code = data->IsEmpty() ? std::string() : data->FieldByName("BBZD_BH")->AsString();
-    if (!data->IsEmpty() && code.compare(0, typeAhead.Text.size(), typeAhead.Text) == 0) {
-      data->Next();
-    } else {
+    const std::string& typed = typeAhead.Text;
+    auto rowBeginsWithTyped = [&] {
+      return !data->IsEmpty() && data->FieldByName("BBZD_BH")->AsString().compare(0, typed.size(), typed) == 0;
+    };
+    // Rows of one initial lie together only in code order.
+    if (data->IndexFieldNames() != "BBZD_BH") data->SetIndexFieldNames("BBZD_BH");
+    // The same initial again steps through its rows; anything longer is a
+    // search, which a row already matching must not skip.
+    const bool stepOn = typed.size() == 1 && rowBeginsWithTyped();
+    if (stepOn) data->Next();
+    if (!stepOn || data->Eof() || !rowBeginsWithTyped()) {
       data->First();
-      if (data->IndexFieldNames() != "BBZD_BH") data->SetIndexFieldNames("BBZD_BH");
-      data->FindNearest({TValue(typeAhead.Text)});
+      data->FindNearest({TValue(typed)});
     }
     grid.SelectRecord();
     return;

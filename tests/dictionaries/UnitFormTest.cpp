@@ -255,6 +255,38 @@ TEST_P(UnitForm, TypeAheadSearchesWhatIsTypedQuicklyAndStepsOnASlowRepeat) {
   EXPECT_EQ(Dict_DWZD(&param), 0);
 }
 
+TEST_P(UnitForm, TypedPrefixStaysOnItsFirstRowAndARepeatedInitialCycles) {
+  desktop.OnForm("TwFmDWZD", [](TUser& user) {
+    auto& form = static_cast<TwFmDWZD&>(user.Form());
+    double now = 1000;
+    form.Ticks = [&now] { return now; };
+    auto code = [&] { return form.SBBB->FieldByName("BBZD_BH")->AsString(); };
+    auto type = [&](const std::string& keys) {
+      now += 100;  // slow: a new search
+      for (char ch : keys) user.Press("BBList", static_cast<Word>(ch));
+    };
+    SelectCode(user, "Dbtv", "0201");  // LR, LR2, ZCFZ
+    user.PickTab("PageCtrl", "TabSheetSBBB");
+    struct TStep {
+      const char* Keys;
+      const char* Row;
+    };
+    for (const TStep& step : {TStep{"L", "LR2"}, TStep{"L", "LR"}, TStep{"LR", "LR"}, TStep{"Z", "ZCFZ"},
+                              TStep{"Z", "ZCFZ"}, TStep{"LR", "LR"}}) {
+      type(step.Keys);
+      EXPECT_EQ(code(), step.Row) << step.Keys;
+    }
+    // "XJ" stays on XJLL, so the removal takes XJLL.
+    SelectCode(user, "Dbtv", "0101");  // LR, XJLL, ZCFZ
+    type("XJ");
+    EXPECT_EQ(code(), "XJLL");
+    user.Click("BtnNC");
+    user.Click("BtnExit");
+  });
+  EXPECT_EQ(Dict_DWZD(&param), 0);
+  EXPECT_EQ(Included("0101"), (std::vector<std::string>{"LR", "ZCFZ"}));
+}
+
 TEST_P(UnitForm, UnreadableDictionaryEndsInTheDictionaryWarning) {
   Db().Exec("drop table HZDWZD");
   desktop.Box(IDOK);
