@@ -5,6 +5,7 @@
 #include "dictionaries/Wdlglbzd_mt.h"
 #include "platform/vcl/DBClient.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/dictionaries/Fixture.h"
 
@@ -57,6 +58,20 @@ TEST_P(Category, ExecuteAnswersTrueOnlyForTheExitButton) {
       EXPECT_EQ(Client().OpenRptPrepareCalls().back().Kind, 0);
     }
   }
+}
+
+TEST_P(Category, PopupMenuSpeaksTheFormsLanguage) {
+  desktop.OnForm("TwLBZDMaintain", [](TUser& user) {
+    struct TItem {
+      const char* Name;
+      const char* Text;
+    };
+    for (const TItem& item : {TItem{"pmadd", "&Add"}, TItem{"pmAddChild", "Add &below"}, TItem{"pmdel", "&Delete"},
+                              TItem{"pmsave", "&Save"}, TItem{"pmLbdw", "C&ontents"}})
+      EXPECT_EQ(user.Get<TMenuItem>(item.Name).Caption(), item.Text) << item.Name;
+    user.Click("BtnExit");
+  });
+  EXPECT_EQ(Dict_LBZD(&param), 0);
 }
 
 TEST_P(Category, LeafWithMembersRefusesAChildAndATypeChange) {

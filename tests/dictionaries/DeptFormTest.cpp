@@ -3,6 +3,7 @@
 #include "dictionaries/Formsbbb.h"
 #include "dictionaries/Wdlgbmzd.h"
 #include "platform/vcl/DBClient.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/dictionaries/Fixture.h"
 
@@ -27,6 +28,7 @@ TEST_P(DeptForm, DeletingADepartmentCleansItsDataButKeepsAssignmentsAndMembershi
   ASSERT_GT(Rows("HZBMSJ", "BMZD_BH = '0101'"), 0);
   desktop.OnForm("TwBMZD", [this](TUser& user) {
     EXPECT_EQ(user.Form().Caption(), lang->GetCaption("wBMZD", "wBMZD"));
+    EXPECT_EQ(user.Get<TMenuItem>("pmAddChild").Caption(), "Add &below");
     SelectCode(user, "Dbtv", "0101");
     user.Click("BtnDel");
     user.Click("BtnExit");
