@@ -231,7 +231,8 @@ void TwFmDWZD::BtnAddChildClick(TObject*) {
 void TwFmDWZD::BtnDelClick(TObject*) {
   PageCtrl->SetActivePage(TabSheetDWXX);
   if (!Dbtv->Items().GetFirstNode() || !Dbtv->Selected()) return;
-  if (!FCascade.DeleteSelected(*Dbtv, *AppClient, YearSuffix)) CodeSnapshot = GetAllUnitCodes();
+  FCascade.DeleteSelected(*Dbtv, *AppClient, YearSuffix);
+  CodeSnapshot = GetAllUnitCodes();  // the records the server refused are back
   if (!Dbtv->Items().GetFirstNode()) {
     EditJc->SetText("");
     BUCODE->SetText("");

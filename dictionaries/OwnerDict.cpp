@@ -1,5 +1,7 @@
 #include "dictionaries/OwnerDict.h"
 
+#include <algorithm>
+
 #include "dictionaries/DictCommon.h"
 #include "dictionaries/Formsbbb.h"
 #include "platform/client/AppClient.h"
@@ -55,9 +57,13 @@ bool TDeleteCascade::DeleteSelected(TwwDbTreeView& tree, TAppClient& client, con
     FDeleting = true;
     deleted = tree.DeleteNode(tree.Selected());
   }
+  // Only what the server deleted: a refused record is back, with its data.
+  const std::vector<std::string>& confirmed = tree.DeletedCodes();
   std::vector<std::string> codes;
-  codes.swap(FPending);
-  if (deleted) RunDeleteCascade(client, FTables, FColumn, suffix, codes);
+  for (const std::string& code : FPending)
+    if (std::find(confirmed.begin(), confirmed.end(), code) != confirmed.end()) codes.push_back(code);
+  FPending.clear();
+  RunDeleteCascade(client, FTables, FColumn, suffix, codes);
   return deleted != 0;
 }
 

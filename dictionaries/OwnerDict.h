@@ -43,8 +43,8 @@ class TDeleteCascade {
   // `current` go now, or, while the tree deletes, once it has; `snapshot`
   // becomes `current`.
   void AfterDelete(TAppClient& client, const std::string& suffix, std::string& snapshot, const std::string& current);
-  // The tree deletes its selected node. True when it did, and the codes it
-  // took go; false when it put the records back, and nothing of theirs goes.
+  // The tree deletes its selected node; the codes the server deleted go,
+  // those it refused keep their rows. True when the node itself went.
   bool DeleteSelected(TwwDbTreeView& tree, TAppClient& client, const std::string& suffix);
 
  private:

@@ -210,7 +210,8 @@ void TwBMZD::BtnDelClick(TObject* Sender) {
   PageCtrl->SetActivePage(TabSheetXX);
   BtnSaveClick(Sender);
   if (!Dbtv->Items().GetFirstNode() || !Dbtv->Selected()) return;
-  if (!FCascade.DeleteSelected(*Dbtv, *AppClient, YearSuffix)) CodeSnapshot = GetAllDeptCodes();
+  FCascade.DeleteSelected(*Dbtv, *AppClient, YearSuffix);
+  CodeSnapshot = GetAllDeptCodes();  // the records the server refused are back
   dictionaries::CloseOnTreeFailure(*this, *Dbtv);
 }
 

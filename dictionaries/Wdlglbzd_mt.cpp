@@ -299,7 +299,7 @@ void TwLBZDMaintain::BtnDelClick(TObject* Sender) {
   BtnSaveClick(Sender);
   TTreeNode* node = Dbtv->Selected();
   if (!node) return;
-  // The node goes with its descendants: each of them is cleaned on the server.
+  // The node goes with its descendants.
   std::vector<std::string> codes;
   for (TTreeNode* n = node; n; n = n->GetNext()) {
     if (n != node && n->Level() <= node->Level()) break;
@@ -309,13 +309,13 @@ void TwLBZDMaintain::BtnDelClick(TObject* Sender) {
     const std::string question = Text("Public_5", Dbtv->GetTreeNodeMcFromTree(node));
     if (dictionaries::Box(*AppClient, question, MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL) return;
   }
-  if (Dbtv->DeleteNode(node)) {
-    for (const std::string& code : codes) DeleteLbOnServer(code);
-    if (!Dbtv->Items().GetFirstNode()) {
-      ShowLbCon("");
-      EditLbbh->SetText("");
-      EditLbmc->SetText("");
-    }
+  Dbtv->DeleteNode(node);
+  // Exactly the categories the server deleted; a refused one keeps its data.
+  for (const std::string& code : Dbtv->DeletedCodes()) DeleteLbOnServer(code);
+  if (!Dbtv->Items().GetFirstNode()) {
+    ShowLbCon("");
+    EditLbbh->SetText("");
+    EditLbmc->SetText("");
   }
 }
 

@@ -325,6 +325,7 @@ bool TwwDbTreeView::SaveField() {
 }
 
 int TwwDbTreeView::DeleteNode(TTreeNode* node) {
+  FDeletedCodes.clear();
   if (!node || !FDataSet) return 0;
   if (Adding) CancelPending();
   FEdited = false;
@@ -339,14 +340,22 @@ int TwwDbTreeView::DeleteNode(TTreeNode* node) {
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
       if (LocateCode(GetTreeNodeBhFromTree(*it))) FDataSet->Delete();
     }
-    TTreeNode* parent = node->Parent();
-    if (parent && parent->Count() == 1) SetLeaf(GetTreeNodeBhFromTree(parent), true);
+    // The server takes each record alone: the ones it refused come back,
+    // the others are gone, and the nodes follow the records.
+    std::vector<std::string> refusals;
     if (FDataSet->ApplyUpdates(-1) > 0) {
-      const std::vector<std::string> errors = FDataSet->LastErrors();
+      refusals = FDataSet->LastErrors();
       FDataSet->CancelUpdates();
-      Box("YELBRIX_APPLY", "The server did not store the change: %s", errors.empty() ? "" : errors.front());
-      return 0;
     }
+    std::vector<TNodeInfo> kept;
+    for (TTreeNode* n : doomed) {
+      const TNodeInfo& info = FInfo[n];
+      if (LocateCode(info.Code)) kept.push_back(info);
+      else FDeletedCodes.push_back(info.Code);
+    }
+    const std::string code = GetTreeNodeBhFromTree(node);
+    const bool nodeDeleted = std::find(FDeletedCodes.begin(), FDeletedCodes.end(), code) != FDeletedCodes.end();
+    TTreeNode* parent = node->Parent();
     TTreeNode* next = node->getNextSibling();
     if (!next) next = node->getPrevSibling();
     if (!next) next = parent;
@@ -355,15 +364,27 @@ int TwwDbTreeView::DeleteNode(TTreeNode* node) {
     {
       TFlagScope quiet(FQuiet);
       node->Delete();
+      for (const TNodeInfo& info : kept) SetMarked(AddNode(info.Code, info.Name), info.Marked);
+    }
+    // The parent is a leaf once the server holds no child of it.
+    if (parent && parent->Count() == 0) {
+      SetLeaf(GetTreeNodeBhFromTree(parent), true);
+      if (FDataSet->ApplyUpdates(-1) > 0) {
+        refusals.insert(refusals.end(), FDataSet->LastErrors().begin(), FDataSet->LastErrors().end());
+        FDataSet->CancelUpdates();
+      }
     }
     if (wasSelected || !Selected()) {
       TFlagScope quiet(FQuiet);
+      if (!nodeDeleted) next = FindNode(code);
       if (next) SetSelected(next);
       else Changed(nullptr);
     }
     UpdateAddChild();
+    if (!refusals.empty())
+      Box("YELBRIX_APPLY", "The server did not store the change: %s", refusals.front());
     if (wwRefreshTreeView) wwRefreshTreeView(this);
-    return 1;
+    return nodeDeleted ? 1 : 0;
   } catch (const EAbort&) {
     return 0;
   } catch (const std::exception& e) {

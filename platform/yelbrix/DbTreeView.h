@@ -25,11 +25,13 @@
 //   tree posts (DataSetBeforePost is true only then), keeps the parent's
 //   leaf flag right and applies; the node appears and is selected;
 // - DeleteNode: the node's records and its descendants' (deepest first) are
-//   deleted, the parent becomes a leaf when it has no child left, the change
-//   is applied; then wwRefreshTreeView and the selection moves on.
-// A change the server rejects stays in the dataset's change log and is shown
-// in the tree's box; Failed is set only when the dataset or the server
-// raised (the forms then close).
+//   deleted and applied; the records the server refused come back with their
+//   nodes (a kept descendant of a deleted node under its nearest ancestor),
+//   then the parent becomes a leaf when it has no child left; then
+//   wwRefreshTreeView and the selection moves on.
+// A saved change the server rejects stays in the dataset's change log; every
+// refusal is shown in the tree's box; Failed is set only when the dataset or
+// the server raised (the forms then close).
 #pragma once
 
 #include <map>
@@ -85,8 +87,10 @@ class TwwDbTreeView : public TTreeView {
   void InitDataSet();
   void AddSibling(TTreeNode* node);
   void AddChildren(TTreeNode* node);
-  // Non-zero when the server accepted the deletion.
+  // Non-zero when the server deleted the node's own record.
   int DeleteNode(TTreeNode* node);
+  // The codes whose records the last DeleteNode deleted on the server.
+  const std::vector<std::string>& DeletedCodes() const { return FDeletedCodes; }
   // Saves the pending new or edited node; true when nothing is left pending.
   bool SaveField();
   // The user changed the selected node's fields: the next save writes them.
@@ -149,6 +153,7 @@ class TwwDbTreeView : public TTreeView {
   TCodeFormat FFormat;
   std::map<const TTreeNode*, TNodeInfo> FInfo;
   std::string FParentCode;  // of the node being added ("" at the top level)
+  std::vector<std::string> FDeletedCodes;
   bool FEdited = false;
   bool FPosting = false;
   bool FQuiet = false;  // selection changes made by the tree's own work

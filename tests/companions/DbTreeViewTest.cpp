@@ -290,6 +290,40 @@ TEST_P(DbTreeViewTest, MarksNodesAndKeepsARejectedChangeInTheLog) {
   EXPECT_EQ(tree.Items().Count(), 0);
 }
 
+TEST_P(DbTreeViewTest, DeletionRefusedInPartLeavesTheTreeAsTheServerHoldsIt) {
+  TTreeHost host(Client());
+  TwwDbTreeView& tree = *host.Tree;
+  host.CDS->Open();
+  tree.InitDataSet();
+  tree.SetMarked(tree.FindNode("0201"), true);
+
+  // 02 and 0202 go, 0201 is refused and stays, still marked, under its nearest ancestor.
+  tree.UserSelectNode(tree.FindNode("02"));
+  Client().FailStatement(2);  // deepest first: 0202, 0201, 02
+  Desk.Box(IDOK);
+  EXPECT_EQ(tree.DeleteNode(tree.FindNode("02")), 1);
+  Client().ClearFaults();
+  EXPECT_EQ(tree.DeletedCodes(), (Log{"02", "0202"}));
+  EXPECT_EQ(host.Codes(), (Log{"01", "0101", "0102", "0201"}));
+  EXPECT_TRUE(tree.IsMarked(tree.FindNode("0201")));
+  EXPECT_EQ(Db().Count("HZDWZD", "DWZD_BH in ('02', '0201', '0202')"), 1);
+  ASSERT_EQ(Desk.Boxes().size(), 1u);
+  EXPECT_EQ(host.CDS->ChangeCount(), 0);
+
+  // A refused last child keeps its parent a parent, on the server too.
+  EXPECT_EQ(tree.DeleteNode(tree.FindNode("0102")), 1);
+  tree.UserSelectNode(tree.FindNode("0101"));
+  Client().FailStatement(1);
+  Desk.Box(IDOK);
+  EXPECT_EQ(tree.DeleteNode(tree.FindNode("0101")), 0);
+  Client().ClearFaults();
+  EXPECT_TRUE(tree.DeletedCodes().empty());
+  EXPECT_EQ(tree.FindNode("0101")->Parent(), tree.FindNode("01"));
+  EXPECT_EQ(Unit("01", "DWZD_MX"), "0");
+  EXPECT_EQ(tree.CurrentCode(), "0101");
+  EXPECT_FALSE(tree.Failed);
+}
+
 TEST_P(DbTreeViewTest, UngradedTreeHasOneLevel) {
   TTreeHost host(Client());
   TwwDbTreeView& tree = *host.Tree;

@@ -145,6 +145,23 @@ TEST_P(Category, DeletionAsksWhenConsolidatedDataExistAndCleansEveryDeletedCodeO
   EXPECT_EQ(Rows("HZDWLB", "LBZD_BH = '03'"), 0);
 }
 
+TEST_P(Category, DeletionRefusedInPartCleansOnlyTheDeletedCategoriesOnTheServer) {
+  desktop.OnForm("TwLBZDMaintain", [this](TUser& user) {
+    auto& form = static_cast<TwLBZDMaintain&>(user.Form());
+    SelectCode(user, "Dbtv", "05");
+    Client().FailStatement(2);  // after the consolidated-data test: 0501's deletion
+    user.Click("BtnDel");
+    Client().ClearFaults();
+    EXPECT_EQ(form.Dbtv->FindNode("05"), nullptr);
+    EXPECT_NE(form.Dbtv->FindNode("0501"), nullptr);
+    user.Click("BtnExit");
+  });
+  desktop.Box(IDOK);  // the refusal
+  EXPECT_EQ(Dict_LBZD(&param), 0);
+  EXPECT_EQ(Rows("HZLBZD", "LBZD_BH = '0501'"), 1);
+  EXPECT_EQ(Client().DeletedCategories(), (std::vector<std::string>{"05"}));
+}
+
 TEST_P(Category, PickerMovesAreKeptOnOkAndUndoneOnCancel) {
   for (int ok : {0, 1}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");

@@ -150,6 +150,31 @@ TEST_P(UnitForm, DeletionTheServerRefusesLeavesTheUnitsData) {
   EXPECT_EQ(CascadeRows("0101"), before);
 }
 
+TEST_P(UnitForm, DeletionTheServerRefusesInPartCascadesExactlyTheDeletedUnits) {
+  FillCascadeTables({"01", "0101", "0102"});
+  const long long kept = CascadeRows("0101");
+  desktop.OnForm("TwFmDWZD", [this](TUser& user) {
+    auto& form = static_cast<TwFmDWZD&>(user.Form());
+    SelectCode(user, "Dbtv", "01");
+    Client().FailStatement(2);  // of the three deletions, 0101's
+    user.Click("BtnDel");
+    Client().ClearFaults();
+    std::vector<std::string> nodes;
+    for (TTreeNode* n = form.Dbtv->Items().GetFirstNode(); n; n = n->GetNext())
+      nodes.push_back(form.Dbtv->GetTreeNodeBhFromTree(n));
+    EXPECT_EQ(nodes, (std::vector<std::string>{"0101", "02", "0201", "0202"}));
+    user.Click("BtnExit");
+  });
+  desktop.Box(IDOK);  // the refusal
+  EXPECT_EQ(Dict_DWZD(&param), 0);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Rows("HZDWZD", "DWZD_BH in ('01', '0101', '0102')"), 1);
+  EXPECT_EQ(Rows("HZDWZD", "DWZD_BH = '0101'"), 1);
+  EXPECT_EQ(CascadeRows("01"), 0);
+  EXPECT_EQ(CascadeRows("0102"), 0);
+  EXPECT_EQ(CascadeRows("0101"), kept);
+}
+
 TEST_P(UnitForm, AssignmentWritesForEveryMarkedUnitOnOkAndNothingOnCancel) {
   for (int ok : {1, 0}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
