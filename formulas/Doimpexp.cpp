@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/LangText.h"
 #include "common/LogLines.h"
 #include "common/ReportRows.h"
 #include "common/SqlText.h"
 #include "common/SubmissionPackage.h"
 #include "formulas/Formbbzr50result.h"
-#include "lang/Multlang.h"
 #include "platform/client/AppClient.h"
 #include "platform/havix/CaObject.h"
 #include "platform/lintavo/MsgDlg.h"
@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr const char* kProject = "Mosvantrel";
 constexpr const char* kNoCellDef = "KORBAL!";
 constexpr std::size_t kPieceChars = 250;
 constexpr std::size_t kColumnChars = 255;  // the staging and target formula columns
@@ -92,7 +91,7 @@ TImpExp::~TImpExp() {
 }
 
 std::string TImpExp::Text(const std::string& key, const std::string& p1) const {
-  return Client->MultLang->GetLang(kProject, key, p1);
+  return LangText(*Client, key, p1);
 }
 
 int TImpExp::Execute() {
@@ -149,8 +148,7 @@ void TImpExp::DoImpExpFile() {
 
   for (TListItem* row : SelectedRows(ReportList)) {
     CurReportCode = row->Caption();
-    Progress->FSetPrompt(
-        Client->MultLang->GetLang(kProject, "TIE_DIEF_2", CurUnit->UnitCode, CurReportCode, ReportName(row)));
+    Progress->FSetPrompt(LangText(*Client, "TIE_DIEF_2", CurUnit->UnitCode, CurReportCode, ReportName(row)));
     std::string status;
     {
       TOpenTransactionGuard guard(*Client);

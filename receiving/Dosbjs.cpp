@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "checking/Chkimpdata.h"
+#include "common/LangText.h"
 #include "common/LogLines.h"
 #include "common/ReportRows.h"
 #include "common/SqlText.h"
@@ -20,8 +21,6 @@
 #include "receiving/Formsbjsresult.h"
 
 namespace {
-
-constexpr const char* kProject = "Mosvantrel";
 
 // A transaction of the client for one scope: rolled back unless committed,
 // also when the scope ends by an exception.
@@ -63,7 +62,7 @@ TSBJS::~TSBJS() {
 }
 
 std::string TSBJS::Text(const std::string& key, const std::string& p1) const {
-  return Client->MultLang->GetLang(kProject, key, p1);
+  return LangText(*Client, key, p1);
 }
 
 std::string TSBJS::OwnerCode() const { return Kind != 0 ? CategoryCode : CurUnit->UnitCode; }
@@ -83,7 +82,7 @@ void TSBJS::DoSBJS() {
   YearSuffix = ::YearSuffix(*Client);
   // The cell error is a format the engine fills itself, so its placeholders
   // are kept (a parameter is never expanded again).
-  Texts.CellFormat = Client->MultLang->GetLang(kProject, "TSBJS_IOC_1", "%s", "%s", "%s", "%s", "%s", "%s");
+  Texts.CellFormat = LangText(*Client, "TSBJS_IOC_1", "%s", "%s", "%s", "%s", "%s", "%s");
   Texts.CellDone = Text("TSBJS_IOC_2");
   Texts.CellDoneFile = Text("TSBJS_DSFOT_5");
   Texts.CellDoneFetch = Text("TSBJS_DSNDOT_5");

@@ -2,10 +2,10 @@
 
 #include "common/CategoryPicker.h"
 #include "common/FormLayouts.h"
+#include "common/LangText.h"
 #include "common/LibApp.h"
 #include "common/SqlText.h"
 #include "common/SubmissionPackage.h"
-#include "lang/Multlang.h"
 #include "platform/client/AppClient.h"
 #include "platform/lintavo/ProgressDlg.h"
 #include "platform/vcl/Buttons.h"
@@ -18,12 +18,6 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/yelbrix/DicHelp.h"
 #include "platform/yelbrix/YelbrixLayouts.h"
-
-namespace {
-
-constexpr const char* kProject = "Mosvantrel";
-
-}  // namespace
 
 TwSBJS::TwSBJS(TComponent* Owner) : TForm(Owner, LibraryApplication()) {
   Publish("FormShow", &TwSBJS::FormShow);
@@ -64,7 +58,7 @@ TwSBJS::~TwSBJS() { DoDestroy(); }
 
 std::string TwSBJS::Text(const std::string& key, const std::string& p1, const std::string& p2,
                          const std::string& p3) const {
-  return Client->MultLang->GetLang(kProject, key, p1, p2, p3);
+  return LangText(*Client, key, p1, p2, p3);
 }
 
 int TwSBJS::Ask(const std::string& text, unsigned buttons) const {
@@ -72,8 +66,7 @@ int TwSBJS::Ask(const std::string& text, unsigned buttons) const {
 }
 
 void TwSBJS::FormShow(TObject*) {
-  Client->MultLang->SetProjectName(kProject);
-  Client->MultLang->SetLang(this, 0, 0, 0);
+  TranslateForm(*Client, *this);
   const bool unitData = Kind == 0;
   SetCaption(unitData ? Text("TSBJS_FA_9", Caption(), Client->WorkYear, Client->WorkPeriod) : Text("TSBJS_FA_12"));
   rgrpJSFS->SetCaption(Text("TSBJS_FA_1"));

@@ -4,8 +4,8 @@
 
 #include "common/CategoryPicker.h"
 #include "common/FormLayouts.h"
+#include "common/LangText.h"
 #include "common/LibApp.h"
-#include "lang/Multlang.h"
 #include "platform/client/AppClient.h"
 #include "platform/lintavo/TextFuncs.h"
 #include "platform/vcl/ComCtrls.h"
@@ -17,12 +17,6 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/yelbrix/DicHelp.h"
 #include "receiving/Importunitdata50.h"
-
-namespace {
-
-constexpr const char* kProject = "Mosvantrel";
-
-}  // namespace
 
 TwFormSBJSFor50::TwFormSBJSFor50(TComponent* Owner) : TForm(Owner, LibraryApplication()) {
   Publish("FormShow", &TwFormSBJSFor50::FormShow);
@@ -59,7 +53,7 @@ TwFormSBJSFor50::TwFormSBJSFor50(TComponent* Owner) : TForm(Owner, LibraryApplic
 TwFormSBJSFor50::~TwFormSBJSFor50() = default;
 
 std::string TwFormSBJSFor50::Text(const std::string& key) const {
-  return Client->MultLang->GetLang(kProject, key, "", "", "", "", "", "");
+  return LangText(*Client, key);
 }
 
 std::string TwFormSBJSFor50::GetField(const std::string& text, const std::string& delimiter, int n) {
@@ -71,8 +65,7 @@ std::string TwFormSBJSFor50::GetField(const std::string& text, const std::string
 }
 
 void TwFormSBJSFor50::FormShow(TObject*) {
-  Client->MultLang->SetProjectName(kProject);
-  Client->MultLang->SetLang(this, 0, 0, 0);
+  TranslateForm(*Client, *this);
   if (Client->SystemKind == "HZ")
     SetCaption(Text(IsCategory ? "MVTLMS_MVTLJ_4" : "MVTLMS_MVTLJ_2"));
   else

@@ -4,9 +4,9 @@
 #include <limits>
 #include <sstream>
 
+#include "common/LangText.h"
 #include "common/LibApp.h"
 #include "common/SqlText.h"
-#include "lang/Multlang.h"
 #include "platform/client/AppClient.h"
 #include "platform/lintavo/TextFuncs.h"
 #include "platform/vcl/ComCtrls.h"
@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kProject = "Mosvantrel";
 // The file the report system's earlier version always wrote its data to.
 constexpr const char* kReportSystemFile = "LSJSJG.TXT";
 
@@ -62,7 +61,7 @@ TImportUnitData::~TImportUnitData() {
 }
 
 std::string TImportUnitData::Text(const std::string& key, const std::string& p1, const std::string& p2) const {
-  return Client->MultLang->GetLang(kProject, key, p1, p2, "", "", "", "");
+  return LangText(*Client, key, p1, p2);
 }
 
 std::string TImportUnitData::StripQuotes(const std::string& text) {

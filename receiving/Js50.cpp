@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "entry/CommandFrame.h"
-#include "lang/Multlang.h"
 #include "platform/client/AppClient.h"
 #include "platform/vcl/DBClient.h"
 #include "platform/vcl/StdCtrls.h"
@@ -16,7 +15,7 @@ std::int32_t RunJS50(TCommandFrame& frame) {
   wizard->TzzdQuery->SetRemoteServer(&client);
 
   wizard->RptTz->Items().Clear();
-  wizard->RptTz->Items().Add(client.MultLang->GetLang("Mosvantrel", "MVTLMS_MVTLJ_1", "", "", "", "", "", ""));
+  wizard->RptTz->Items().Add(frame.Text("MVTLMS_MVTLJ_1"));
   TClientDataSet& units = *wizard->TzzdQuery;
   units.Open();
   wizard->AmountUnits.resize(static_cast<std::size_t>(units.RecordCount()));

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "entry/CommandFrame.h"
-#include "lang/Multlang.h"
 #include "platform/client/AppClient.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBClient.h"
@@ -24,7 +23,7 @@ std::int32_t RunSBJS(TCommandFrame& frame) {
   dialog->TzzdQuery->SetRemoteServer(&client);
 
   dialog->RptTz->Items().Clear();
-  dialog->RptTz->Items().Add(client.MultLang->GetLang("Mosvantrel", "MVTLMS_MVTLJ_1"));
+  dialog->RptTz->Items().Add(frame.Text("MVTLMS_MVTLJ_1"));
   TClientDataSet& units = *dialog->TzzdQuery;
   units.Open();
   dialog->AmountUnits.resize(static_cast<std::size_t>(units.RecordCount()));

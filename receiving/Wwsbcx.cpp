@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "common/FormLayouts.h"
+#include "common/LangText.h"
 #include "common/LibApp.h"
 #include "common/SqlText.h"
-#include "lang/Multlang.h"
 #include "platform/client/AppClient.h"
 #include "platform/lintavo/TextFuncs.h"
 #include "platform/vcl/ComCtrls.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kProject = "Mosvantrel";
 constexpr int kColumnWidths[] = {64, 126, 74, 82, 96, 101};
 constexpr int kDetailHeight = 226;
 
@@ -81,7 +80,7 @@ TwSbcx::TwSbcx(TComponent* Owner) : TForm(Owner, LibraryApplication()) {
 TwSbcx::~TwSbcx() = default;
 
 std::string TwSbcx::Text(const std::string& key) const {
-  return Client->MultLang->GetLang(kProject, key, "", "", "", "", "", "");
+  return LangText(*Client, key);
 }
 
 void TwSbcx::OpenQuery(TClientDataSet& dataSet, const std::string& sql) {
@@ -95,13 +94,12 @@ std::string TwSbcx::ZeroTableName() const {
   const std::string& tag = Client->TempTableTag;
   for (char c : tag)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
-      throw Exception(Client->MultLang->GetLang(kProject, "TS_SUD_1", tag, "", "", "", "", ""));
+      throw Exception(LangText(*Client, "TS_SUD_1", tag));
   return "ZeroTemp" + tag;
 }
 
 void TwSbcx::FormShow(TObject*) {
-  Client->MultLang->SetProjectName(kProject);
-  Client->MultLang->SetLang(this, 0, 0, 0);
+  TranslateForm(*Client, *this);
   ReportDictTable = Client->SystemKind == "BB" ? "LCBBZD" : "HZBBZD";
   for (TClientDataSet* dataSet : {wwCDSWork, CDSNoSb, CDSNoVer, CDSSb, CDSZero}) dataSet->SetRemoteServer(Client);
   for (int c = 0; c < 6; ++c) Grid->SetCells(c, 0, Text("TS_FS_" + std::to_string(c + 1)));

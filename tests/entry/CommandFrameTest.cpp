@@ -14,6 +14,7 @@
 #include "platform/client/AppClient.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/TestDesktop.h"
+#include "tests/support/TestDb.h"
 #include "tests/support/TestLang.h"
 
 namespace {
@@ -232,6 +233,33 @@ TEST_F(CommandFrame, EveryExportedWindowIsOwnedByTheHost) {
     EXPECT_EQ(Screen().Cursor(), crDefault) << name;
   }
 }
+
+// A client without a language object: every command shows its windows with
+// empty texts and returns a result of its own, over a real database so the
+// forms get as far as their first window.
+class CommandsWithoutLanguage : public DbTest {};
+
+TEST_P(CommandsWithoutLanguage, EveryCommandRunsWithEmptyTexts) {
+  Library lib;
+  ASSERT_NE(lib.handle, nullptr) << dlerror();
+  ASSERT_EQ(Client().MultLang, nullptr);
+  char resultBuf[kResultBufChars + 1] = {};
+  THostParam param{};
+  param.HostApp = &PlatformApplication();
+  param.AppClient = &Client();
+  param.ResultBuf = resultBuf;
+  for (auto name : kCommandNames) {
+    if (name == "MVTL_SINK") continue;
+    ScriptedDesktop nobody;
+    TDesktopScope scope(nobody);
+    const std::int32_t r = lib.Command(std::string(name))(&param);
+    EXPECT_TRUE(r == 0 || r == 4096) << name;
+    EXPECT_EQ(Screen().Cursor(), crDefault) << name;
+    EXPECT_FALSE(Client().InTransaction()) << name;
+  }
+}
+
+MVTL_DB_TEST(CommandsWithoutLanguage);
 
 TEST_F(CommandFrame, TwoNamesOfTheStatusQueryBehaveAlikeAndTheSinkDoesNothing) {
   Library lib;

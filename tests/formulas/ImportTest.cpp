@@ -141,6 +141,15 @@ TEST_P(FormulaImport, UnitCalculationFormulasReplaceTheReportsAndEveryReportIsLo
   EXPECT_EQ(progress.back().Position, 6);
 }
 
+TEST_P(FormulaImport, WithoutALanguageObjectImportsWithEmptyTexts) {
+  Client().MultLang = nullptr;
+  const std::string a = Write({"0101", 3, kPeriod, {"ZCFZ"}, {"[[ZCFZ]]", "5\t3\t0\t0\tb4"}});
+  Script({a});
+  EXPECT_EQ(Run(3), 0);
+  EXPECT_EQ(logLines.size(), 3u);
+  EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "DYZD_GSX"), Lines{Converted("b4")});
+}
+
 TEST_P(FormulaImport, TheFromListFormMapsLikeTheRowValueFormAndKindFiveNamesTheOwner) {
   const Lines section = {"[[ZCFZ]]", "4\t2\t0\t0\tb4", "99\t2\t0\t0\tb5"};
   Client().DbKind = 1;  // the update with a from-list, the "u001" column

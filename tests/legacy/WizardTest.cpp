@@ -107,6 +107,25 @@ TEST_P(Wizard, ImportsTheChosenUnitFilesWithTheirUnitsAndPeriods) {
   EXPECT_EQ(LibraryApplication().Handle(), LibraryHandleBefore);
 }
 
+TEST_P(Wizard, WithoutALanguageObjectImportsWithEmptyTexts) {
+  Client().MultLang = nullptr;
+  WriteData("20260101.03a", {"ZCFZ,   1B,0,0,11,N"});
+  WriteData("20269999.03a", {"ZCFZ,   1B,0,0,12,N"});  // no such unit: its box
+  Desktop.OnForm("wFormSBJSFor50", [&](TUser& user) {
+    user.ChooseDirectory("CLDirLst", Dir.string());
+    user.Click("bnNext");
+    user.Tick("cbAllDw");
+    user.Click("bnNext");
+    user.Click("bnNext");
+    user.Click("bnNext");
+  });
+  Desktop.Box(IDOK);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(UnitCell("0101", "ZCFZ", 4, 2), "11");
+  EXPECT_EQ(Desktop.Boxes().size(), 1u);
+  EXPECT_EQ(Desktop.Forms()[0].Result, mrOk);
+}
+
 TEST_P(Wizard, BackStepsAndNothingSelectedImportsNothing) {
   WriteData("20260101.03a", {"ZCFZ,   1B,0,0,11,N"});
   Desktop.OnForm("wFormSBJSFor50", [&](TUser& user) {

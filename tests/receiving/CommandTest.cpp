@@ -110,6 +110,30 @@ TEST_P(ReceiveCommand, ReceivesChosenDescriptionsWithCheckAndShowsTheLogLast) {
   EXPECT_EQ(Screen().Cursor(), crDefault);
 }
 
+TEST_P(ReceiveCommand, WithoutALanguageObjectReceivesWithEmptyTexts) {
+  Client().MultLang = nullptr;
+  std::string a = Write("0101", 1, "202603",
+                        {{"ZCFZ", "balance", false, {{4, 2, "", "7", "", ""}}, {}},
+                         {"LR", "income", false, {{3, 2, "", "4", "", ""}}, {"4a\t2\t\t5\t\t"}}});
+  std::vector<std::string> log;
+  Desktop.OnForm("wSBJS", [&](TUser& user) {
+    user.Click("btnSelFile");
+    user.Tick("cbAllDW");
+    user.Tick("cbAllBB");
+    user.Tick("cbCheck");
+    user.Click("btnOK");
+  });
+  Desktop.Open({a});
+  Desktop.OnForm("wSBJSResult", [&](TUser& user) {
+    for (const std::string& line : user.Form().Get<TMemo>("MemoJSQK")->Lines()) log.push_back(line);
+    user.Click("btnClose");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(log.size(), 4u);  // title, rule, the refused LR, the stored ZCFZ
+  EXPECT_EQ(Db().Value("select DYZD_DATA from HZDWSJ where DWZD_BH = '0101' and BBZD_BH = 'ZCFZ' and BBZD_DATE = '202603'"),
+            "7");
+}
+
 TEST_P(ReceiveCommand, PeriodQuestionNoKeepsTheListsAndYesReadsAllFiles) {
   std::string a = Write("0101", 1, "202603", {{"ZCFZ", "balance", false, {}, {}}});
   std::string b = Write("0102", 1, "202602", {{"ZCFZ", "balance", false, {}, {}}});
