@@ -13,11 +13,15 @@ struct TSyntaxError {
 
 [[noreturn]] void Fail(const std::string& message) { throw TSyntaxError{message}; }
 
+// The one test of what separates words, so a line the word splitter finds
+// empty is also passed over as blank.
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
 std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
   size_t i = 0;
   while (i < text.size()) {
-    if (std::isspace(static_cast<unsigned char>(text[i]))) {
+    if (IsBlank(text[i])) {
       ++i;
       continue;
     }
@@ -39,7 +43,7 @@ std::vector<std::string> Words(const std::string& text) {
       }
       if (!closed) Fail("unterminated quote");
     } else {
-      while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) word += text[i++];
+      while (i < text.size() && !IsBlank(text[i])) word += text[i++];
     }
     words.push_back(word);
   }
@@ -205,8 +209,9 @@ void LoadAnswerFile(ScriptedDesktop& desktop, const std::string& text) {
     start = end + 1;
     ++line;
     if (!content.empty() && content.back() == '\r') content.pop_back();
-    const size_t first = content.find_first_not_of(" \t");
-    if (first == std::string::npos || content[first] == '#') continue;
+    size_t first = 0;
+    while (first < content.size() && IsBlank(content[first])) ++first;
+    if (first == content.size() || content[first] == '#') continue;
     try {
       LoadLine(desktop, content, first);
     } catch (const TSyntaxError& e) {

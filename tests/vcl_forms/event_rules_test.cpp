@@ -294,6 +294,13 @@ end
   EXPECT_EQ(form.ShowModal(), mrOk);
   EXPECT_EQ(form.Get<TEdit>("Edit1")->Text(), "two words");
 
+  // Lines of nothing but blanks of any kind are passed over, as empty lines are.
+  for (const std::string text : {"\f\n", "\v\n", " \f\t\v \r\n", "\f# comment\n", "\v"}) {
+    ScriptedDesktop scratch;
+    LoadAnswerFile(scratch, text);
+    EXPECT_TRUE(scratch.Unused().empty()) << text.size();
+  }
+
   const std::vector<std::pair<std::string, std::string>> faults = {
       {"box maybe\n", "line 1: unknown box answer maybe"},
       {"\nform X click b\n", "line 2: form WINDOW: ACTIONS expected"},
