@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -166,6 +167,15 @@ const std::map<std::string, int>& BoxAnswers() {
   return answers;
 }
 
+// A real dialog returns absolute paths, so a relative one means the folder
+// the file was loaded in, whatever folder a command moves to later.
+std::string DialogPath(const std::string& path) {
+  if (path.empty()) return path;
+  std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
+  if (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();  // "dir ." names the folder itself
+  return absolute;
+}
+
 void LoadLine(ScriptedDesktop& desktop, const std::string& content, size_t first) {
   const std::vector<std::string> w = Words(content);
   const std::string& kind = w[0];
@@ -185,11 +195,13 @@ void LoadLine(ScriptedDesktop& desktop, const std::string& content, size_t first
     desktop.Choice(Number(w[1]));
   } else if (kind == "files") {
     if (w.size() < 2) Fail("files PATH... expected");
-    desktop.Open(std::vector<std::string>(w.begin() + 1, w.end()));
+    std::vector<std::string> paths;
+    for (size_t i = 1; i < w.size(); ++i) paths.push_back(DialogPath(w[i]));
+    desktop.Open(paths);
   } else if (kind == "save" || kind == "dir") {
     if (w.size() != 2) Fail(kind + " PATH expected");
-    if (kind == "save") desktop.Save(w[1]);
-    else desktop.Directory(w[1]);
+    if (kind == "save") desktop.Save(DialogPath(w[1]));
+    else desktop.Directory(DialogPath(w[1]));
   } else if (kind == "cancel") {
     desktop.Cancel();
   } else {

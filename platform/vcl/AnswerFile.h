@@ -29,7 +29,9 @@
 #include "platform/vcl/ScriptedDesktop.h"
 
 // Queues the steps and answers of `text` on `desktop`; raises Exception
-// naming the line on a syntax fault.
+// naming the line on a syntax fault. Relative paths of files, save and dir
+// lines are made absolute against the current folder now, as a real dialog
+// would return them.
 void LoadAnswerFile(ScriptedDesktop& desktop, const std::string& text);
 
 // The pieces a desktop with a person at it shares with answer files, so a

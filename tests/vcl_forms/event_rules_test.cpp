@@ -11,6 +11,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FileCtrl.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestDesktop.h"
@@ -273,6 +274,26 @@ TEST_F(Dialogs, SaveAddsTheExtensionPromptsAndRefusesReadOnlyFiles) {
   EXPECT_EQ(save.FileName(), dir + "/a.inf");
   ASSERT_EQ(desktop.Boxes().size(), 3u);
   EXPECT_NE(desktop.Boxes()[0].Text.find("read-only"), std::string::npos);
+}
+
+TEST_F(Dialogs, AnswerFilePathsStayInTheFolderTheyWereLoadedIn) {
+  const std::filesystem::path saved = std::filesystem::current_path();
+  const std::string here = std::filesystem::canonical(dir).string();
+  std::filesystem::current_path(here);
+  LoadAnswerFile(desktop, "files a.inf ./sub/../ro.txt\nsave out.txt\ndir .\n");
+  std::filesystem::current_path("/");  // as a directory list moves the process
+  TOpenDialog open(&form);
+  open.SetOptions(ofAllowMultiSelect | ofFileMustExist);
+  const bool opened = open.Execute();
+  TSaveDialog save(&form);
+  const bool savedOk = save.Execute();
+  std::string chosen;
+  const bool directory = SelectDirectory("", "", chosen, app);
+  std::filesystem::current_path(saved);
+  ASSERT_TRUE(opened && savedOk && directory);
+  EXPECT_EQ(open.Files().Lines(), (std::vector<std::string>{here + "/a.inf", here + "/ro.txt"}));
+  EXPECT_EQ(save.FileName(), here + "/out.txt");
+  EXPECT_EQ(chosen, here);
 }
 
 TEST(AnswerFiles, DriveAFormAndAnswerItsBoxes) {
