@@ -20,6 +20,8 @@
 // - FindCaption compares captions without regard to ASCII case by default
 //   (as the list view does), from StartIndex (Inclusive: that item too),
 //   whole or as a prefix (Partial), wrapping to the top when Wrap.
+// - A tree node's StateIndex is its state image: -1 none, kNodeUnmarked an
+//   empty box, kNodeMarked a ticked box (the marks a person sets on nodes).
 // - TTreeView: Items is a forest; Item(i) and GetNext walk it in pre-order.
 //   Selecting a node, from code or a person, runs OnChanging (which may refuse)
 //   and then OnChange. Deleting the selected node leaves no selection.
@@ -258,6 +260,9 @@ class TListView : public TWinControl {
 // --- tree views ---
 
 class TTreeNodes;
+
+inline constexpr int kNodeUnmarked = 1;
+inline constexpr int kNodeMarked = 2;
 
 class TTreeNode {
  public:

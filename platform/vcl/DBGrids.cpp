@@ -309,3 +309,38 @@ void registerGridClass() {
                             "ExportOptions.*", "PadColumnStyle"})
     grid.Inert(inert);
 }
+
+std::vector<TwwGridRow> TwwDBGrid::ShownRows() {
+  std::vector<TwwGridRow> rows;
+  TDataSet* ds = DataSet();
+  if (!ds || !ds->Active()) return rows;
+  const std::vector<TwwGridColumn> columns = Columns();
+  const int current = ds->RecNo();
+  auto row = [&](int recNo) {
+    TwwGridRow r;
+    r.RecNo = recNo;
+    r.Current = recNo == current;
+    r.Selected = std::find(FSelected.begin(), FSelected.end(), ds->GetBookmark()) != FSelected.end();
+    for (const TwwGridColumn& col : columns) r.Cells.push_back(col.Field ? col.Field->AsString() : std::string());
+    return r;
+  };
+  if (ds->State() != TDataSetState::dsBrowse) {
+    rows.push_back(row(current));
+    return rows;
+  }
+  struct THoldBack {
+    TDataSet* DataSet;
+    std::function<void(TDataSet*)> AfterScroll;
+    TBookmark Here;
+    ~THoldBack() {
+      if (DataSet->BookmarkValid(Here)) DataSet->GotoBookmark(Here);
+      DataSet->EnableControls();
+      DataSet->AfterScroll = std::move(AfterScroll);
+    }
+  } hold{ds, std::move(ds->AfterScroll), ds->GetBookmark()};
+  ds->AfterScroll = nullptr;
+  ds->DisableControls();
+  int recNo = 1;
+  for (ds->First(); !ds->Eof(); ds->Next(), ++recNo) rows.push_back(row(recNo));
+  return rows;
+}

@@ -64,6 +64,14 @@ struct TwwGridColumn {
   TAlignment Alignment = TAlignment::taLeftJustify;
 };
 
+// One record as the grid shows it.
+struct TwwGridRow {
+  int RecNo = 0;
+  bool Selected = false;  // in SelectedList
+  bool Current = false;
+  std::vector<std::string> Cells;  // the columns' texts
+};
+
 class TwwDBGrid : public TWinControl, private TDataSourceLink {
  public:
   explicit TwwDBGrid(TComponent* Owner);
@@ -97,6 +105,13 @@ class TwwDBGrid : public TWinControl, private TDataSourceLink {
   void UnselectRecord();
   bool IsSelectedRecord() const;
   void UnselectAll() { FSelected.clear(); }
+
+  // The records as a person sees them, for a desktop to draw. The records
+  // are walked without disturbing the program: its scroll handler is held
+  // back, the controls hear one refresh at most and the current record is
+  // restored; while a record is edited only that one is given (leaving it
+  // would post it). Empty when the dataset is closed.
+  std::vector<TwwGridRow> ShownRows();
 
   // Whether a cell is being edited, and the text typed into it.
   bool EditorMode() const { return FEditorMode; }

@@ -81,6 +81,15 @@ const char* IconName(unsigned flags) {
   }
 }
 
+// A tree node's state image as text: none, an empty box or a ticked box.
+std::string Mark(int stateIndex) {
+  switch (stateIndex) {
+    case kNodeUnmarked: return "[ ] ";
+    case kNodeMarked: return "[x] ";
+    default: return "";
+  }
+}
+
 // Prints the controls of a form, one line each, children indented.
 class TFormPrinter {
  public:
@@ -137,7 +146,8 @@ class TFormPrinter {
     } else if (auto* tree = dynamic_cast<const TTreeView*>(&c)) {
       int index = 0;
       for (TTreeNode* n = tree->Items().GetFirstNode(); n; n = n->GetNext(), ++index)
-        rows.push_back(in + std::to_string(index) + (n->Selected() ? " * " : "   ") + Indent(n->Level()) + n->Text());
+        rows.push_back(in + std::to_string(index) + (n->Selected() ? " * " : "   ") + Mark(n->StateIndex()) +
+                       Indent(n->Level()) + n->Text());
       line << " " << index << " nodes";
     } else if (auto* grid = dynamic_cast<TwwDBGrid*>(&c)) {
       DataGrid(*grid, line, rows, in);
@@ -193,47 +203,22 @@ class TFormPrinter {
     }
   }
 
-  // Walks the records without disturbing the program: its scroll handler is
-  // held back, the controls hear one refresh at most, and the current record
-  // is restored. A record being edited is not left (that would post it).
+  // Rows are numbered from 0, as list views and trees are, and as the row
+  // actions take them.
   static void DataGrid(TwwDBGrid& grid, std::ostream& line, std::vector<std::string>& rows, const std::string& in) {
     TDataSet* ds = grid.DataSet();
     if (!ds || !ds->Active()) {
       line << " closed";
       return;
     }
-    const std::vector<TwwGridColumn> columns = grid.Columns();
     std::vector<std::string> titles;
-    for (const TwwGridColumn& col : columns) titles.push_back(col.Title);
-    const int current = ds->RecNo();
-    line << " " << ds->RecordCount() << " rows, current " << current << ", column " << grid.SelectedIndex();
+    for (const TwwGridColumn& col : grid.Columns()) titles.push_back(col.Title);
+    line << " " << ds->RecordCount() << " rows, current " << ds->RecNo() - 1 << ", column " << grid.SelectedIndex();
     if (!titles.empty()) line << " (" << Joined(titles) << ")";
-    const auto& selected = grid.SelectedList();
-    auto row = [&](int recNo) {
-      std::vector<std::string> cells;
-      for (const TwwGridColumn& col : columns) cells.push_back(col.Field ? col.Field->AsString() : std::string());
-      const bool isSelected = std::find(selected.begin(), selected.end(), ds->GetBookmark()) != selected.end();
-      return in + std::to_string(recNo) + (isSelected ? " *" : "  ") + (recNo == current ? " > " : "   ") + Joined(cells);
-    };
-    if (ds->State() != TDataSetState::dsBrowse) {
-      rows.push_back(row(current) + "   (editing)");
-      return;
-    }
-    const TBookmark here = ds->GetBookmark();
-    struct THoldBack {
-      TDataSet* DataSet;
-      std::function<void(TDataSet*)> AfterScroll;
-      ~THoldBack() {
-        if (DataSet->BookmarkValid(Here)) DataSet->GotoBookmark(Here);
-        DataSet->EnableControls();
-        DataSet->AfterScroll = std::move(AfterScroll);
-      }
-      TBookmark Here;
-    } hold{ds, std::move(ds->AfterScroll), here};
-    ds->AfterScroll = nullptr;
-    ds->DisableControls();
-    int recNo = 1;
-    for (ds->First(); !ds->Eof(); ds->Next(), ++recNo) rows.push_back(row(recNo));
+    const bool editing = ds->State() != TDataSetState::dsBrowse;
+    for (const TwwGridRow& r : grid.ShownRows())
+      rows.push_back(in + std::to_string(r.RecNo - 1) + (r.Selected ? " *" : "  ") + (r.Current ? " > " : "   ") +
+                     Joined(r.Cells) + (editing ? "   (editing)" : ""));
   }
 
   void Menu(TMenu& menu) {

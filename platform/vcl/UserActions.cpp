@@ -87,27 +87,49 @@ void TUser::Type(const std::string& name, const std::string& text) {
       grid->UserType(text);
       return;
     }
-    auto* edit = dynamic_cast<TEdit*>(&c);
-    if (edit) edit->SelectAll();
-    const THandle h = c.Handle();
-    for (size_t i = 0; i < text.size();) {
-      if (!FindControl(h) || !c.Focused()) return;  // a handler moved the focus away
-      const unsigned char ch = static_cast<unsigned char>(text[i]);
-      if (ch < 0x80) {
-        const Word key = std::isalnum(ch) ? static_cast<Word>(std::toupper(ch)) : ch == ' ' ? VK_SPACE : 0;
-        const TShiftState shift = std::isupper(ch) ? ssShift : 0;
-        bool produce = true;
-        if (key) produce = FForm.UserKeyDown(&c, key, shift);
-        if (produce) FForm.UserKeyPress(&c, static_cast<char>(ch));
-        if (key && FindControl(h)) FForm.UserKeyUp(&c, key, shift);
-        ++i;
-      } else {
-        size_t len = ch >= 0xF0 ? 4 : ch >= 0xE0 ? 3 : 2;
-        if (edit) edit->UserTypeText(text.substr(i, len));
-        i += len;
-      }
-    }
+    if (auto* edit = dynamic_cast<TEdit*>(&c)) edit->SelectAll();
+    TypeChars(c, text);
   });
+}
+
+void TUser::TypeText(const std::string& text) {
+  TWinControl* target = FForm.ActiveControl();
+  if (!target) throw EUserAction("nothing on form " + FForm.Name() + " has the focus");
+  Act(*target, [&] {
+    if (auto* combo = dynamic_cast<TComboBox*>(target)) {
+      combo->UserType(combo->Text() + text);
+      return;
+    }
+    if (auto* grid = dynamic_cast<TStringGrid*>(target)) {
+      grid->UserType(grid->Cells(grid->Col(), grid->Row()) + text);
+      return;
+    }
+    TypeChars(*target, text);
+  });
+}
+
+void TUser::TypeChars(TWinControl& c, const std::string& text) {
+  auto* edit = dynamic_cast<TEdit*>(&c);
+  auto* dataGrid = dynamic_cast<TwwDBGrid*>(&c);
+  const THandle h = c.Handle();
+  for (size_t i = 0; i < text.size();) {
+    if (!FindControl(h) || !c.Focused()) return;  // a handler moved the focus away
+    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    if (ch < 0x80) {
+      const Word key = std::isalnum(ch) ? static_cast<Word>(std::toupper(ch)) : ch == ' ' ? VK_SPACE : 0;
+      const TShiftState shift = std::isupper(ch) ? ssShift : 0;
+      bool produce = true;
+      if (key) produce = FForm.UserKeyDown(&c, key, shift);
+      if (produce) FForm.UserKeyPress(&c, static_cast<char>(ch));
+      if (key && FindControl(h)) FForm.UserKeyUp(&c, key, shift);
+      ++i;
+    } else {
+      size_t len = ch >= 0xF0 ? 4 : ch >= 0xE0 ? 3 : 2;
+      if (edit) edit->UserTypeText(text.substr(i, len));
+      else if (dataGrid) dataGrid->UserTypeText(text.substr(i, len));
+      i += len;
+    }
+  }
 }
 
 void TUser::Press(Word key, TShiftState shift) {
@@ -169,13 +191,7 @@ void TUser::Select(const std::string& name, const std::string& itemText) {
 
 void TUser::ClickRow(const std::string& listView, int row, TShiftState shift, TMouseButton button) {
   // A data grid's rows are picked the same way, with Ctrl and Shift as in a list.
-  if (auto* grid = dynamic_cast<TwwDBGrid*>(FForm.FindComponent(listView))) {
-    Act(*grid, [&] {
-      FocusByClick(*grid);
-      grid->UserClickCell(row, 0, shift);
-    });
-    return;
-  }
+  if (dynamic_cast<TwwDBGrid*>(FForm.FindComponent(listView))) return ClickCell(listView, 0, row, shift);
   TListView& list = Get<TListView>(listView);
   if (row >= list.Items().Count()) throw EUserAction(listView + " has no row " + std::to_string(row));
   Act(list, [&] {
@@ -232,8 +248,21 @@ void TUser::SelectNode(const std::string& treeView, const std::string& path) {
   });
 }
 
-void TUser::ClickCell(const std::string& grid, int col, int row) {
+void TUser::ClickCell(const std::string& grid, int col, int row, TShiftState shift) {
+  if (auto* dataGrid = dynamic_cast<TwwDBGrid*>(FForm.FindComponent(grid))) {
+    TDataSet* data = dataGrid->DataSet();
+    if (!data || !data->Active() || row < 0 || row >= data->RecordCount())
+      throw EUserAction(grid + " has no row " + std::to_string(row));
+    if (col < 0 || col >= dataGrid->ColumnCount()) throw EUserAction(grid + " has no column " + std::to_string(col));
+    Act(*dataGrid, [&] {
+      FocusByClick(*dataGrid);
+      dataGrid->UserClickCell(row + 1, col, shift);
+    });
+    return;
+  }
   TStringGrid& g = Get<TStringGrid>(grid);
+  if (col < 0 || col >= g.ColCount() || row < 0 || row >= g.RowCount())
+    throw EUserAction(grid + " has no cell " + std::to_string(col) + " " + std::to_string(row));
   Act(g, [&] {
     FocusByClick(g);
     g.UserClickCell(col, row);

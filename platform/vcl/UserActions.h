@@ -48,6 +48,9 @@ class TUser {
 
   // Keyboard.
   void Type(const std::string& name, const std::string& text);  // replaces the text
+  // Types at the focused control, key by key, as a person at the keyboard
+  // does (nothing is replaced first).
+  void TypeText(const std::string& text);
   void Press(Word key, TShiftState shift = 0);                  // to the focused control
   void Press(const std::string& name, Word key, TShiftState shift = 0);
 
@@ -57,6 +60,7 @@ class TUser {
   void Select(const std::string& name, int index);
   void Select(const std::string& name, const std::string& itemText);
   // A row of a list view or a data grid, with the shift state of the click.
+  // Rows count from 0 in both (a grid's row 0 is its first record).
   void ClickRow(const std::string& listView, int row, TShiftState shift = 0, TMouseButton button = mbLeft);
   // Clicks the first row, Ctrl-clicks the others.
   void SelectRows(const std::string& listView, const std::vector<int>& rows);
@@ -65,7 +69,9 @@ class TUser {
   void PickTab(const std::string& pageControl, const std::string& sheetName);
   // A node by its path of texts from the root, "parent/child".
   void SelectNode(const std::string& treeView, const std::string& path);
-  void ClickCell(const std::string& grid, int col, int row);
+  // A string grid's cell (fixed cells counted), or a data grid's cell (row
+  // as in ClickRow, col an index into its columns).
+  void ClickCell(const std::string& grid, int col, int row, TShiftState shift = 0);
   void ChooseDirectory(const std::string& directoryListBox, const std::string& path);
 
   // The window's close box.
@@ -86,5 +92,6 @@ class TUser {
 
  private:
   void FocusByClick(TControl& control);
+  void TypeChars(TWinControl& control, const std::string& text);
   TForm& FForm;
 };

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kUnmarkedState = 1;
-constexpr int kMarkedState = 2;
+constexpr int kUnmarkedState = kNodeUnmarked;
+constexpr int kMarkedState = kNodeMarked;
 
 // Sets a flag for a scope.
 class TFlagScope {

@@ -180,10 +180,10 @@ TEST(TerminalGrid, PrintsEveryRecordAndLeavesTheDataSetWhereItWas) {
   std::istringstream in;
   std::ostringstream out;
   TerminalDesktop(in, out).PrintForm(form);
-  EXPECT_NE(out.str().find("  grdUnits TwwDBGrid 3 rows, current 2, column 0 (DWDM | DWMC)\n"
-                           "    1     0100 | unit\n"
-                           "    2   > 0200 | unit\n"
-                           "    3 *   0300 | unit\n"),
+  EXPECT_NE(out.str().find("  grdUnits TwwDBGrid 3 rows, current 1, column 0 (DWDM | DWMC)\n"
+                           "    0     0100 | unit\n"
+                           "    1   > 0200 | unit\n"
+                           "    2 *   0300 | unit\n"),
             std::string::npos)
       << out.str();
   EXPECT_EQ(cds->RecNo(), 2);
