@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "host/Database.h"
+#include "host/HostDesktop.h"
 #include "host/HostLanguage.h"
 #include "host/Init.h"
 #include "host/PackageWriter.h"
@@ -139,6 +141,33 @@ int Receive(TCommand command, TAppClient& client, const std::string& answers, st
   return command(&param);
 }
 
+struct TPass {
+  const char* Title;
+  std::string Answers;
+  std::string AnswerFile;
+};
+
+// The demo's receive passes, each with its own script; a script's failure
+// sets `rc` to 3.
+template <size_t N>
+void RunPasses(TCommand command, TAppClient& client, const TPass (&passes)[N], const std::string& db, int& rc) {
+  for (const TPass& pass : passes) {
+    ScriptedDesktop desktop;
+    std::vector<std::string> log;
+    std::int32_t result = Receive(command, client, pass.Answers, log, desktop);
+    std::cout << "== MVTL_SBJS, " << pass.Title << ": result " << result << "\n";
+    for (const std::string& line : log) std::cout << line << "\n";
+    for (const std::string& failure : desktop.Failures()) {
+      std::cout << "script: " << failure << "\n";
+      rc = 3;
+    }
+    if (!pass.AnswerFile.empty())
+      std::cout << "(the same: mvtl run MVTL_SBJS --db " << db << " --year " << kYear << " --period " << kPeriod
+                << " --user DEMO --answers " << pass.AnswerFile << ")\n";
+    std::cout << "\n";
+  }
+}
+
 std::string Option(const std::vector<std::string>& args, const std::string& name, const std::string& fallback) {
   for (std::size_t i = 0; i + 1 < args.size(); ++i)
     if (args[i] == name) return args[i + 1];
@@ -198,33 +227,25 @@ int RunDemo(const std::vector<std::string>& args) {
     WriteUnitDatabase(dir / "units");
     client->UnitDbFolder = (dir / "units").string();
 
-    struct TPass {
-      const char* Title;
-      std::string Answers;
-      std::string AnswerFile;
-    };
     const TPass passes[] = {{"from submission files", fileAnswers, (dir / "receive-files.answers").string()},
                             {"network push", pushAnswers, (dir / "receive-push.answers").string()},
                             {"network fetch", fetchAnswers, ""}};
-    for (const TPass& pass : passes) {
-      ScriptedDesktop desktop;
-      std::vector<std::string> log;
-      std::int32_t result = Receive(command, *client, pass.Answers, log, desktop);
-      std::cout << "== MVTL_SBJS, " << pass.Title << ": result " << result << "\n";
-      for (const std::string& line : log) std::cout << line << "\n";
-      for (const std::string& failure : desktop.Failures()) {
-        std::cout << "script: " << failure << "\n";
-        rc = 3;
-      }
-      if (!pass.AnswerFile.empty())
-        std::cout << "(the same: mvtl run MVTL_SBJS --db " << db << " --year " << kYear << " --period " << kPeriod
-                  << " --user DEMO --answers " << pass.AnswerFile << ")\n";
-      std::cout << "\n";
+    if (std::find(args.begin(), args.end(), "--gui") != args.end()) {
+      // A person receives the demo group's data at the real desktop.
+      THostDesktopOptions shown;
+      shown.Gui = true;
+      THostDesktop desktop(shown);
+      THostParam param{};
+      param.HostApp = &PlatformApplication();
+      param.AppClient = client.get();
+      std::cout << "== MVTL_SBJS at the desktop: result " << command(&param) << "\n";
+    } else {
+      RunPasses(command, *client, passes, db, rc);
+      if (fs::exists(checkReport))
+        std::cout << "check report: " << checkReport << "\n";
+      else
+        std::cout << "check report: none (no findings)\n";
     }
-    if (fs::exists(checkReport))
-      std::cout << "check report: " << checkReport << "\n";
-    else
-      std::cout << "check report: none (no findings)\n";
     std::cout << "demo database: " << db << "\npackages: " << (dir / "packages").string() << "\n";
   } catch (const std::exception& e) {
     std::cerr << "mvtl: " << e.what() << "\n";

@@ -17,6 +17,7 @@
 
 #include "host/Database.h"
 #include "host/Demo.h"
+#include "host/HostDesktop.h"
 #include "host/HostLanguage.h"
 #include "host/Init.h"
 #include "platform/CommandNames.h"
@@ -24,10 +25,8 @@
 #include "platform/havix/AutoOpenBO.h"
 #include "platform/havix/CaObject.h"
 #include "platform/HostParam.h"
-#include "platform/vcl/AnswerFile.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ScriptedDesktop.h"
-#include "platform/vcl/TerminalDesktop.h"
 
 namespace {
 
@@ -44,11 +43,12 @@ std::string DefaultLibraryPath() {
 
 int Usage() {
   std::cerr << "usage: mvtl commands [--lib PATH]\n"
-               "       mvtl run NAME [--lib PATH] [--answers FILE | --interactive] [--lang DIR] [--language ID] [--kind N]\n"
+               "       mvtl run NAME [--lib PATH] [--answers FILE | --interactive] [--gui [--shots DIR]]\n"
+               "                [--lang DIR] [--language ID] [--kind N]\n"
                "                [--db PATH | --pg CONNSTR] [--year YYYY] [--period MM] [--system HZ|BB]\n"
                "                [--user NAME] [--codepage utf8|gb18030]\n"
                "       mvtl init (--db PATH | --pg CONNSTR) --year YYYY [--current YYYY] [--demo]\n"
-               "       mvtl demo [--dir DIR] [--lib PATH] [--language ID]\n";
+               "       mvtl demo [--dir DIR] [--lib PATH] [--language ID] [--gui]\n";
   return 2;
 }
 
@@ -56,25 +56,25 @@ int Usage() {
 // Rest for the parsers of other option groups.
 struct THostOptions {
   std::string Library = DefaultLibraryPath();
-  std::string Answers;
+  THostDesktopOptions Desktop;
   std::string LangFolder = MVTL_DATA_DIR "/lang";
   std::string Language;
   std::string Kind = "0";
-  bool Interactive = false;  // a person answers the windows at this terminal
   std::vector<std::string> Rest;
 };
 
 bool ParseHostOptions(const std::vector<std::string>& args, THostOptions& options, std::string& error) {
   const std::map<std::string, std::string*> known = {
       {"--lib", &options.Library},
-      {"--answers", &options.Answers},
+      {"--answers", &options.Desktop.Answers},
+      {"--shots", &options.Desktop.Shots},
       {"--lang", &options.LangFolder},
       {"--language", &options.Language},
       {"--kind", &options.Kind},
   };
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--interactive") {
-      options.Interactive = true;
+    if (args[i] == "--interactive" || args[i] == "--gui") {
+      (args[i] == "--gui" ? options.Desktop.Gui : options.Desktop.Interactive) = true;
       continue;
     }
     auto it = known.find(args[i]);
@@ -88,20 +88,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, THostOptions& option
     }
     *it->second = args[++i];
   }
-  if (options.Interactive && !options.Answers.empty()) {
-    error = "--interactive and --answers exclude each other";
-    return false;
-  }
-  return true;
-}
-
-bool ReadText(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
+  return CheckHostDesktopOptions(options.Desktop, error);
 }
 
 // Runs one command; with an answer file the scripted desktop answers every
@@ -112,24 +99,13 @@ int Run(void* lib, const std::string& name, const THostOptions& options, TAppCli
     std::cerr << "mvtl: no command " << name << "\n";
     return 1;
   }
-  std::unique_ptr<ScriptedDesktop> desktop;
-  if (!options.Answers.empty()) {
-    std::string text;
-    if (!ReadText(options.Answers, text)) {
-      std::cerr << "mvtl: cannot read " << options.Answers << "\n";
-      return 1;
-    }
-    desktop = std::make_unique<ScriptedDesktop>();
-    try {
-      LoadAnswerFile(*desktop, text);
-    } catch (const std::exception& e) {
-      std::cerr << "mvtl: " << e.what() << "\n";
-      return 1;
-    }
+  std::unique_ptr<THostDesktop> shown;
+  try {
+    shown = std::make_unique<THostDesktop>(options.Desktop);
+  } catch (const std::exception& e) {
+    std::cerr << "mvtl: " << e.what() << "\n";
+    return 1;
   }
-  std::unique_ptr<TerminalDesktop> terminal;
-  if (options.Interactive) terminal = std::make_unique<TerminalDesktop>(std::cin, std::cout);
-  TDesktop* previous = desktop ? SetDesktop(desktop.get()) : terminal ? SetDesktop(terminal.get()) : nullptr;
   // What the host makes for its commands: the consolidation run's selection
   // dialog and report object, the formula converter, the result buffer.
   std::unique_ptr<TOpenLbTabDailog> tabDialog;
@@ -151,7 +127,7 @@ int Run(void* lib, const std::string& name, const THostOptions& options, TAppCli
   param.ResultBuf = resultBuf.data();
   param.Kind = std::atoi(options.Kind.c_str());
   const std::int32_t result = command(&param);
-  if (desktop || terminal) SetDesktop(previous);
+  ScriptedDesktop* desktop = shown->Script();
   std::cout << "result " << result << "\n";
   if (resultBuf[0]) std::cout << "result text " << resultBuf.data() << "\n";
   if (!desktop) return 0;

@@ -1,0 +1,90 @@
+// TFormWindow: one form as a window of widgets.
+//
+// Rules:
+// - Every control of the form has a widget at the control's place (Align
+//   honoured, tool bars flowing left to right, labels as wide as their
+//   text), with its caption, enabled and visible state and contents.
+//   Refresh() brings the widgets in line with the components: controls that
+//   came or went, moved, changed text, state, rows or focus.
+// - Widgets never act on what a person does. A click, double click, tick,
+//   row or node pick, tab pick, menu choice, key or typed text becomes the
+//   user action an answer file would give (TUser), handed to `act`; the
+//   desktop runs it after the event and then refreshes the window. Every key
+//   pressed in the window goes to the form's focused control, so Tab, Enter,
+//   Esc and arrows follow the form's rules, not the widgets'.
+// - The close box is the TUser close; the window itself closes only when
+//   the desktop destroys it.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/UserActions.h"
+
+class QMenuBar;
+
+class TFormWindow : public QDialog {
+ public:
+  using TAction = std::function<void(TUser&)>;
+
+  TFormWindow(TForm& form, QWidget* owner, std::function<void(TAction)> act);
+  ~TFormWindow() override;
+  TFormWindow(const TFormWindow&) = delete;
+  TFormWindow& operator=(const TFormWindow&) = delete;
+
+  TForm& Form() const { return FForm; }
+  void Refresh();
+
+  // The widget that shows the control of that name, or nullptr.
+  QWidget* WidgetOf(const std::string& name) const;
+  // The place a control has in the window, from the layout (tests).
+  QRect PlaceOf(const std::string& name) const;
+  // Every control shown, by name, with its widget (tests).
+  std::vector<std::pair<std::string, QWidget*>> ShownWidgets() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct TBinding {
+    TControl* Control = nullptr;
+    const TControl* Parent = nullptr;
+    std::string ClassName;
+    std::string Name;
+    QPointer<QWidget> Widget;     // at the control's place
+    QPointer<QWidget> Container;  // where the children go
+    QPointer<QWidget> FocusTarget;
+    QRect Place;                  // the last place given
+    std::function<void()> Sync;   // contents and state
+  };
+
+  void Act(TAction action) { FAct(std::move(action)); }
+  void Bind(TControl& control, QWidget* parentWidget);
+  void BindChildren(TWinControl& parent);
+  void Build(TBinding& b, QWidget* parentWidget);
+  void Hook(QObject* object, TBinding& b);
+  void Prune();
+  void Arrange(TWinControl& parent, const QRect& client);
+  QRect ClientRect(const TBinding& b) const;
+  void SyncMenu();
+  void Popup(const std::string& control);
+  bool Mouse(TBinding& b, QObject* watched, QEvent* event);
+  bool Key(QKeyEvent* event);
+  TBinding* Find(const TControl* control) const;
+
+  TForm& FForm;
+  std::function<void(TAction)> FAct;
+  std::vector<std::unique_ptr<TBinding>> FBindings;  // parents before children
+  std::map<const QObject*, TBinding*> FHooked;       // widgets whose mouse events are actions
+  QMenuBar* FMenuBar = nullptr;
+  std::string FMenuShape;
+  bool FRefreshing = false;
+};

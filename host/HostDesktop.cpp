@@ -1,0 +1,52 @@
+#include "host/HostDesktop.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/vcl/AnswerFile.h"
+#include "platform/vcl/ScriptedDesktop.h"
+#include "platform/vcl/TerminalDesktop.h"
+#ifdef MVTL_GUI
+#include "gui/QtDesktop.h"
+#endif
+
+bool CheckHostDesktopOptions(const THostDesktopOptions& options, std::string& error) {
+  if (options.Interactive && !options.Answers.empty()) error = "--interactive and --answers exclude each other";
+  else if (options.Interactive && options.Gui) error = "--interactive and --gui exclude each other";
+  else if (!options.Shots.empty() && !options.Gui) error = "--shots needs --gui";
+  return error.empty();
+}
+
+THostDesktop::THostDesktop(const THostDesktopOptions& options) {
+  if (!options.Answers.empty()) {
+    std::ifstream in(options.Answers, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + options.Answers);
+    std::ostringstream text;
+    text << in.rdbuf();
+    FScript = std::make_unique<ScriptedDesktop>();
+    LoadAnswerFile(*FScript, text.str());
+  }
+  if (options.Gui) {
+#ifdef MVTL_GUI
+    auto gui = std::make_unique<QtDesktop>();
+    gui->SetPlayer(FScript.get());
+    gui->ShotFolder = options.Shots;
+    FShown = std::move(gui);
+#else
+    throw std::runtime_error("this mvtl was built without the real desktop (Qt 6 Widgets); --gui is not available");
+#endif
+  } else if (options.Interactive) {
+    FShown = std::make_unique<TerminalDesktop>(std::cin, std::cout);
+  }
+  TDesktop* current = FShown ? FShown.get() : FScript.get();
+  if (current) {
+    FPrevious = SetDesktop(current);
+    FInstalled = true;
+  }
+}
+
+THostDesktop::~THostDesktop() {
+  if (FInstalled) SetDesktop(FPrevious);
+}
