@@ -327,25 +327,26 @@ TApplyResult TAppClient::Impl::ApplyUpdates(const std::string& provider, const T
       result.Errors.push_back(e.what());
     }
   }
-  auto rejectAll = [&](const std::string& reason) {
-    TApplyResult all;
+  if (def->AllOrNothing && !result.Rejected.empty()) {
+    // The refused changes are counted; the others stay in the change log.
     size_t next = 0;
     for (size_t i = 0; i < delta.Rows.size(); ++i) {
-      all.Rejected.push_back(i);
-      if (next < result.Rejected.size() && result.Rejected[next] == i) all.Errors.push_back(result.Errors[next++]);
-      else all.Errors.push_back(reason);
+      if (next < result.Rejected.size() && result.Rejected[next] == i) ++next;
+      else result.Withheld.push_back(i);
     }
-    return all;
-  };
-  if (def->AllOrNothing && !result.Rejected.empty())
-    return rejectAll("not stored: another change of the same import was refused");
+    return result;  // the scope rolls back
+  }
   try {
     scope.Commit();
   } catch (const EDbError& e) {
     if (db.Broken()) throw;
-    result.Rejected.clear();
-    result.Errors.clear();
-    return rejectAll(e.what());
+    // The server refused the whole call.
+    TApplyResult all;
+    for (size_t i = 0; i < delta.Rows.size(); ++i) {
+      all.Rejected.push_back(i);
+      all.Errors.push_back(e.what());
+    }
+    return all;
   }
   return result;
 }

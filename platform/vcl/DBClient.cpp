@@ -1162,6 +1162,8 @@ int TClientDataSet::ApplyUpdates(int maxErrors) {
     rejected[at] = true;
     FLastErrors.push_back(i < result.Errors.size() ? result.Errors[i] : std::string());
   }
+  for (const std::size_t at : result.Withheld)
+    if (at < changed.size()) rejected[at] = true;
   TRecord* keep = d.current();
   for (std::size_t i = 0; i < changed.size(); ++i) {
     if (rejected[i]) continue;

@@ -227,7 +227,8 @@ class TClientDataSet : public TDataSet {
   // inserted-then-deleted record not at all.
   int ChangeCount() const;
   // Sends the change log to the provider; returns how many changes the
-  // server rejected (they stay in the log). Raises when the server fails.
+  // server rejected. They stay in the log, and so do the changes it withheld
+  // for them, which are not counted. Raises when the server fails.
   int ApplyUpdates(int maxErrors);
   void CancelUpdates();
   // The server's reasons for the changes rejected by the last ApplyUpdates.

@@ -42,6 +42,9 @@ struct TApplyResult {
   // Indexes into TDelta::Rows of the changes the server refused, with the reason.
   std::vector<std::size_t> Rejected;
   std::vector<std::string> Errors;
+  // Changes the server would have taken but did not store because it refused
+  // another change of the same call (a provider that stores all or nothing).
+  std::vector<std::size_t> Withheld;
 };
 
 // The remote server of client datasets (the database client acts as one).

@@ -193,7 +193,9 @@ TEST_P(ProvidersTest, ImportApplyIsAllOrNothingUnderEveryFault) {
   for (long k = 1; k <= 3; ++k) {
     Client().FailStatement(k);
     TApplyResult r = Client().AS_ApplyUpdates("ImpDWSB", d, -1);
-    EXPECT_EQ(r.Rejected.size(), 3u) << k;
+    // Only the refused change counts; the others are withheld with it.
+    EXPECT_EQ(r.Rejected, std::vector<size_t>{size_t(k - 1)}) << k;
+    EXPECT_EQ(r.Withheld.size(), 2u) << k;
     EXPECT_EQ(Db().Count("HZDWSB"), before) << k;
   }
   Client().ClearFaults();
@@ -210,6 +212,24 @@ TEST_P(ProvidersTest, ImportApplyIsAllOrNothingUnderEveryFault) {
   EXPECT_TRUE(Client().AS_ApplyUpdates("ImpDWSB", one, -1).Rejected.empty());
   Client().Rollback();
   EXPECT_EQ(Db().Count("HZDWSB"), before + 3);
+}
+
+TEST_P(ProvidersTest, DatasetCountsOnlyTheRefusedChangesOfAnAllOrNothingProvider) {
+  TClientDataSet ds(nullptr);
+  ds.SetRemoteServer(&Client());
+  ds.SetProviderName("ImpDWSB");
+  ds.Open();
+  for (auto unit : {"0102", "0101", "0202"}) {  // 0101 has XJLL already
+    ds.Append();
+    ds.FieldByName("DWZD_BH")->SetAsString(unit);
+    ds.FieldByName("BBZD_ORDE")->SetAsString(DemoReportId("XJLL", "202603"));
+    ds.Post();
+  }
+  const long long before = Db().Count("HZDWSB");
+  EXPECT_EQ(ds.ApplyUpdates(-1), 1);
+  EXPECT_EQ(ds.LastErrors().size(), 1u);
+  EXPECT_EQ(ds.ChangeCount(), 3);  // nothing was stored, so nothing left the log
+  EXPECT_EQ(Db().Count("HZDWSB"), before);
 }
 
 TEST_P(ProvidersTest, ReadOnlyProviderRejects) {

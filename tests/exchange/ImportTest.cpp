@@ -206,6 +206,11 @@ TEST_P(ImportCommand, RefusedRowStoresNothingOfTheFile) {
   EXPECT_EQ(LastBox().Flags, MB_OK | MB_ICONWARNING);
   EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DEXI_1", "1"));  // the count of refused changes
   EXPECT_FALSE(Client().InTransaction());
+  // A provider that stores all or nothing counts the refused link alone.
+  ClearUnitReports();
+  EXPECT_EQ(Import(Dict_DWSBImp, "0101\tLR\t202603\r\n0102\tZCFZ\t202603\r\n0101\tLR\t202603\r\n"), 4096);
+  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DEXI_1", "1"));
+  EXPECT_TRUE(UnitReports().empty());
 }
 
 // A failure at any statement of an import leaves every table as it was; once
