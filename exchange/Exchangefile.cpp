@@ -31,6 +31,15 @@ void ExporterBox(TAppClient& client, const std::string& text) {
   LibraryApplication().MessageBox(text, client.MsgCaption, MB_OK | MB_ICONSTOP);
 }
 
+// A separator inside a value would split its record when the file is read
+// back, so each one becomes a blank.
+std::string FieldText(const TField& field) {
+  std::string text = field.AsString();
+  for (char& c : text)
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  return text;
+}
+
 }  // namespace
 
 TControlsQuiet::TControlsQuiet(TDataSet& data) : FData(data) { FData.DisableControls(); }
@@ -144,7 +153,7 @@ int ExportDatasetToTextFile(const std::string& kind, TSaveDialog& dialog, TAppCl
           bool writeFailed = false;
           while (!dataset.Eof()) {
             std::string line;
-            for (int i = 0; i < dataset.FieldCount(); ++i) line += '\t' + dataset.Fields(i)->AsString();
+            for (int i = 0; i < dataset.FieldCount(); ++i) line += '\t' + FieldText(*dataset.Fields(i));
             if (!line.empty()) {
               line.erase(0, 1);
               line += "\r\n";

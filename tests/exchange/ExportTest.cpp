@@ -77,15 +77,16 @@ TEST_P(ExportCommand, DefinitionsGiveOneRecordPerDetailRow) {
             "F1\tName\t03\t0101\th\tl\tf\tC\tCol\t4\t2\tH4\tL2\tZCFZ\tdz\t\r\n");
 }
 
-TEST_P(ExportCommand, EmptyRecordsAndValuesAreWrittenUnchanged) {
+TEST_P(ExportCommand, EmptyRecordsAndValuesAreWrittenAsTheyAreAndSeparatorsAsBlanks) {
   Db().Exec("insert into HZDGSM values ('', '', '', '', '', '', '', '', '', '')");
   Db().Exec("insert into HZDGSZ values ('', '', '', '', '', '', '', '', '', '')");
   EXPECT_EQ(Export(Dict_DGExp, "dg.txt"), 0);
   EXPECT_EQ(ReadFile(Path("dg.txt")), std::string(17, '\t') + "\r\n");
-  // A TAB inside a value is not escaped.
-  Db().Exec("update RPTBMZD set BMZD_MC = 'a\tb' where BMZD_BH = '02'");
+  // A TAB, CR or LF inside a value is written as a blank, so the record
+  // keeps its fields and its line.
+  Db().Exec("update RPTBMZD set BMZD_MC = ? where BMZD_BH = '02'", {TValue(std::string("a\tb\r\nc\rd\ne"))});
   EXPECT_EQ(Export(Dict_DeptZDExp, "bm.txt"), 0);
-  EXPECT_NE(ReadFile(Path("bm.txt")).find("02\ta\tb\t1\t1\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(Path("bm.txt")).find("\r\n02\ta b  c d e\t1\t1\r\n"), std::string::npos);
   // No records: an empty file and success.
   Db().Exec("delete from HZDWLB");
   EXPECT_EQ(Export(Dict_DWLBExp, "none.txt"), 0);

@@ -78,6 +78,20 @@ TEST_P(ImportCommand, ReadsBackWhatTheExportWrote) {
   }
 }
 
+TEST_P(ImportCommand, ValuesHoldingSeparatorsReadBackAsTheSameRecords) {
+  Db().Exec("update HZDWZD set DWZD_MC = ?, DWZD_JC = ? where DWZD_BH = '0102'",
+            {TValue(std::string("Hang\tzhou\r\n2")), TValue(std::string("HZ\n"))});
+  const auto codes = Rows("select DWZD_BH from HZDWZD order by DWZD_BH");
+  ASSERT_EQ(Export(Dict_DWZDExp, "units.txt"), 0);
+  Db().Exec("update HZDWZD set DWZD_MC = 'changed'");
+  desktop.Open({Path("units.txt")});
+  desktop.Box(IDOK);
+  EXPECT_EQ(Dict_DWZDImp(&param), 0);
+  EXPECT_EQ(Rows("select DWZD_BH from HZDWZD order by DWZD_BH"), codes);
+  EXPECT_EQ(Rows("select DWZD_MC, DWZD_JC from HZDWZD where DWZD_BH = '0102'"),
+            std::vector<std::string>{"Hang zhou  2|HZ"});
+}
+
 TEST_P(ImportCommand, UnitLinesMergeByCodeAndKeepTheInternalId) {
   const std::string file =
       "X\t0101\tNew name\t3\t1\tNew short\tSAP1\r\n"  // existing: all but the id change
