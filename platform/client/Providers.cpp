@@ -1,6 +1,7 @@
 // The providers the client serves to client datasets, and the smart
 // selectors. Every value is bound; only names from our own schema are spliced.
 #include <map>
+#include <utility>
 
 #include "platform/client/ClientImpl.h"
 #include "platform/client/Schema.h"
@@ -64,6 +65,24 @@ std::string Join(const std::vector<std::string>& names, const std::string& prefi
   return out;
 }
 
+// What SetsmartLCBBZDParam left for the next opening of a dataset that reads
+// it. The opening takes it whatever its outcome, so no later opening sees a
+// stale one.
+struct TSmartParam {
+  bool Set = false;
+  long Selector = 0;
+  std::string Param;
+};
+
+TSmartParam TakeSmartParam(TAppClient::Impl& impl) {
+  TSmartParam taken{impl.SmartSet, impl.SmartSelector, std::move(impl.SmartParam)};
+  impl.SmartSet = false;
+  impl.SmartSelector = 0;
+  impl.SmartParam.clear();
+  if (impl.Work == TAppClient::Impl::TWork::Smart) impl.Work = TAppClient::Impl::TWork::None;
+  return taken;
+}
+
 // Rows of our own select, with fields typed from the schema under the given names.
 TDataPacket Named(TDataPacket p, const std::vector<std::string>& names) {
   p.Fields.clear();
@@ -121,21 +140,27 @@ TDataPacket TAppClient::Impl::GetRecords(const std::string& provider) {
   }
   if (provider == "WorkDataSet") {
     if (Work == TWork::Query) return RunLibraryQuery(QuerySql, *Db, true);
-    if (Work == TWork::Smart) return SmartRecords(SmartSelector, SmartParam);
+    if (Work == TWork::Smart) {
+      const TSmartParam smart = TakeSmartParam(*this);
+      return SmartRecords(smart.Selector, smart.Param);
+    }
     throw EDbError("no query was set for the work dataset");
   }
   if (provider == "smartLCBBZD") {
-    if (!SmartSet) throw EDbError("no selector was set for the provider \"smartLCBBZD\"");
-    return SmartRecords(SmartSelector, SmartParam);
+    const TSmartParam smart = TakeSmartParam(*this);
+    if (!smart.Set) throw EDbError("no selector was set for the provider \"smartLCBBZD\"");
+    return SmartRecords(smart.Selector, smart.Param);
   }
   if (provider == "ExpDWSB") {
-    std::string date = SmartSet && SmartSelector == 8 ? SmartParam : C.WorkReportDate();
-    return SmartRecords(8, date);
+    const TSmartParam smart = TakeSmartParam(*this);
+    return SmartRecords(8, smart.Set && smart.Selector == 8 ? smart.Param : C.WorkReportDate());
   }
   if (provider == "SelBBORDE") {
+    // SetBbOrde narrows the next opening only.
+    const bool narrowed = std::exchange(BbOrdeNarrowed, false);
     std::string sql = "SELECT BBZD_BH, BBZD_DATE, BBZD_ORDE FROM " + rd;
     std::vector<TValue> params;
-    if (BbOrdeNarrowed) {
+    if (narrowed) {
       sql += " WHERE BBZD_DATE = ?";
       params.push_back(BbOrdeDate);
     }
@@ -150,7 +175,8 @@ TDataPacket TAppClient::Impl::GetRecords(const std::string& provider) {
   if (def->NoRows) sql += " WHERE 1 = 0";
   if (provider == "ExpDeptRpt") {
     sql += " WHERE BBZD_DATE = ?";
-    const std::string date = SmartSet && SmartSelector == 801 ? SmartParam : C.WorkReportDate();
+    const TSmartParam smart = TakeSmartParam(*this);
+    const std::string date = smart.Set && smart.Selector == 801 ? smart.Param : C.WorkReportDate();
     params.assign(1, TValue(std::in_place_type<std::string>, date));
   }
   sql += " ORDER BY " + Join(provider == "ExpDeptRpt" ? std::vector<std::string>{"BBZD_DATE", "BMZD_BH", "BBZD_BH"}

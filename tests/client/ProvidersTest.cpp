@@ -68,6 +68,7 @@ TEST_P(ProvidersTest, ColumnsAndRowsOfEachProvider) {
   TDataPacket narrowed = Client().AS_GetRecords("SelBBORDE");
   ASSERT_EQ(narrowed.Rows.size(), 5u);
   EXPECT_EQ(Cell(narrowed, 0, 2), DemoReportId("FYMX", "202602"));
+  EXPECT_EQ(Client().AS_GetRecords("SelBBORDE").Rows.size(), 10u);
 }
 
 TEST_P(ProvidersTest, SmartSelectors) {
@@ -101,8 +102,8 @@ TEST_P(ProvidersTest, SmartSelectors) {
     if (c.Rows) {
       EXPECT_EQ(Cell(p, 0, 0), c.FirstCode) << c.Selector;
     }
-    // Opening does not consume the state.
-    EXPECT_EQ(Client().AS_GetRecords("smartLCBBZD").Rows.size(), c.Rows);
+    // The opening took the parameter.
+    EXPECT_THROW(Client().AS_GetRecords("smartLCBBZD"), EDbError) << c.Selector;
   }
   // An in-list is parsed into bound values, never spliced.
   Client().SetsmartLCBBZDParam("202603, in ('0101') or 1=1", 503);
@@ -130,8 +131,41 @@ TEST_P(ProvidersTest, WorkDataSetOpensWhatWasSetLast) {
   EXPECT_EQ(c.WorkDataSet->Fields(1)->FieldName(), "BBZD_ORDE");
   c.WorkDataSet->Close();
   // The smart state stays apart from the query text.
+  c.SetsmartLCBBZDParam("202603", 502);
   c.SetSql("select 1 as ONE");
   EXPECT_EQ(c.AS_GetRecords("smartLCBBZD").Rows.size(), 5u);
+  c.WorkDataSet->Open();
+  EXPECT_EQ(c.WorkDataSet->RecordCount(), 1);
+  c.WorkDataSet->Close();
+}
+
+// A narrowing or smart parameter serves the next opening that reads it, also
+// a failed one, and never a later one.
+TEST_P(ProvidersTest, PendingParametersServeOneOpening) {
+  TAppClient& c = Client();
+  c.SetBbOrde(704, "", "202602", "");
+  c.FailStatement(1);
+  EXPECT_THROW(c.AS_GetRecords("SelBBORDE"), EDbError);
+  EXPECT_EQ(c.AS_GetRecords("SelBBORDE").Rows.size(), 10u);
+  c.SetsmartLCBBZDParam("02", 6);
+  c.FailStatement(1);
+  EXPECT_THROW(c.AS_GetRecords("smartLCBBZD"), EDbError);
+  EXPECT_THROW(c.AS_GetRecords("smartLCBBZD"), EDbError);
+  // The link exports fall back to the working date.
+  const struct {
+    std::string Provider;
+    long Selector;
+    size_t Rows;
+  } cases[] = {{"ExpDWSB", 8, 9}, {"ExpDeptRpt", 801, 4}};
+  for (const auto& k : cases) {
+    c.SetsmartLCBBZDParam("202601", k.Selector);
+    EXPECT_TRUE(c.AS_GetRecords(k.Provider).Rows.empty()) << k.Provider;
+    EXPECT_EQ(c.AS_GetRecords(k.Provider).Rows.size(), k.Rows) << k.Provider;
+  }
+  c.SetsmartLCBBZDParam("202603", 502);
+  c.WorkDataSet->Open();
+  c.WorkDataSet->Close();
+  EXPECT_THROW(c.WorkDataSet->Open(), EDbError);
 }
 
 TDelta UnitDelta() {

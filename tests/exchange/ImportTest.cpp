@@ -151,6 +151,14 @@ TEST_P(ImportCommand, DepartmentReportLinksKeepTheirOwnDate) {
   EXPECT_EQ(Db().Count("RPTBMBB", "BBZD_DATE = '202603'"), 0);
 }
 
+TEST_P(ImportCommand, AUnitReportImportBeforeLeavesTheReportLookUpWhole) {
+  ClearUnitReports();
+  EXPECT_EQ(Import(Dict_DWSBImp, "0202\tLR\t202603\r\n"), 0);
+  Db().Exec("delete from RPTBMBB where BBZD_DATE = '202603'");
+  EXPECT_EQ(Import(Dict_DeptConRptImp, "02\tLR\t202602\r\n"), 0);
+  EXPECT_EQ(Db().Count("RPTBMBB", "BMZD_BH = '02' and BBZD_BH = 'LR' and BBZD_DATE = '202602'"), 1);
+}
+
 TEST_P(ImportCommand, ExistingLinksRefuseTheWholeFile) {
   struct TCase {
     TCommand command;
