@@ -50,6 +50,7 @@ TwFmDWZD::TwFmDWZD(TComponent* Owner) : TForm(Owner, LibraryApplication()), FCas
   Publish("DbtvwwBeforeAddDbTableSibling", &TwFmDWZD::DbtvwwBeforeAddDbTableSibling);
   Publish("DbtvwwBeforeAddDbTableChildren", &TwFmDWZD::DbtvwwBeforeAddDbTableChildren);
   Publish("CDSDwzdBeforePost", &TwFmDWZD::CDSDwzdBeforePost);
+  Publish("CDSDwzdAfterPost", &TwFmDWZD::CDSDwzdAfterPost);
   Publish("CDSDwzdAfterDelete", &TwFmDWZD::CDSDwzdAfterDelete);
   Publish("BBListKeyDown", &TwFmDWZD::BBListKeyDown);
   Publish("BBListKeyUp", &TwFmDWZD::BBListKeyUp);
@@ -205,6 +206,9 @@ void TwFmDWZD::DbtvwwSaveFielding(TObject*) {
 void TwFmDWZD::CDSDwzdBeforePost(TDataSet*) {
   if (!Dbtv->DataSetBeforePost()) Abort();
 }
+
+// A code posted now is in the snapshot, so deleting it later cleans its data.
+void TwFmDWZD::CDSDwzdAfterPost(TDataSet*) { CodeSnapshot = GetAllUnitCodes(); }
 
 void TwFmDWZD::CDSDwzdAfterDelete(TDataSet*) {
   FCascade.AfterDelete(*AppClient, YearSuffix, CodeSnapshot, GetAllUnitCodes());

@@ -198,6 +198,7 @@ object FmDWZD: TwFmDWZD
     ProviderName = 'LCDWZD'
     IndexFieldNames = 'DWZD_BH'
     BeforePost = CDSDwzdBeforePost
+    AfterPost = CDSDwzdAfterPost
     AfterDelete = CDSDwzdAfterDelete
   end
   object SBBB: TwwClientDataSet

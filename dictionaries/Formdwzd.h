@@ -93,6 +93,7 @@ class TwFmDWZD : public TForm {
   void DbtvwwBeforeAddDbTableSibling(TObject* Sender);
   void DbtvwwBeforeAddDbTableChildren(TObject* Sender);
   void CDSDwzdBeforePost(TDataSet* DataSet);
+  void CDSDwzdAfterPost(TDataSet* DataSet);
   void CDSDwzdAfterDelete(TDataSet* DataSet);
   void BBListKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void BBListKeyUp(TObject* Sender, Word& Key, TShiftState Shift);

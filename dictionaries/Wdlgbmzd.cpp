@@ -43,6 +43,7 @@ TwBMZD::TwBMZD(TComponent* Owner) : TForm(Owner, LibraryApplication()), FCascade
   Publish("DbtvwwBeforeAddDbTableSibling", &TwBMZD::DbtvwwBeforeAddDbTableSibling);
   Publish("DbtvwwBeforeAddDbTableChildren", &TwBMZD::DbtvwwBeforeAddDbTableChildren);
   Publish("CDSBmzdBeforePost", &TwBMZD::CDSBmzdBeforePost);
+  Publish("CDSBmzdAfterPost", &TwBMZD::CDSBmzdAfterPost);
   Publish("CDSBmzdAfterDelete", &TwBMZD::CDSBmzdAfterDelete);
   Publish("BBListKeyDown", &TwBMZD::BBListKeyDown);
   Publish("BBListKeyUp", &TwBMZD::BBListKeyUp);
@@ -183,6 +184,9 @@ void TwBMZD::DbtvwwSaveFielding(TObject*) {
 void TwBMZD::CDSBmzdBeforePost(TDataSet*) {
   if (!Dbtv->DataSetBeforePost()) Abort();
 }
+
+// A code posted now is in the snapshot, so deleting it later cleans its data.
+void TwBMZD::CDSBmzdAfterPost(TDataSet*) { CodeSnapshot = GetAllDeptCodes(); }
 
 void TwBMZD::CDSBmzdAfterDelete(TDataSet*) {
   FCascade.AfterDelete(*AppClient, YearSuffix, CodeSnapshot, GetAllDeptCodes());

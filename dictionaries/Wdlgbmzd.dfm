@@ -169,6 +169,7 @@ object wBMZD: TwBMZD
     ProviderName = 'dsRPTBMZD'
     IndexFieldNames = 'BMZD_BH'
     BeforePost = CDSBmzdBeforePost
+    AfterPost = CDSBmzdAfterPost
     AfterDelete = CDSBmzdAfterDelete
   end
   object CONBB: TwwClientDataSet

@@ -82,6 +82,7 @@ class TwBMZD : public TForm {
   void DbtvwwBeforeAddDbTableSibling(TObject* Sender);
   void DbtvwwBeforeAddDbTableChildren(TObject* Sender);
   void CDSBmzdBeforePost(TDataSet* DataSet);
+  void CDSBmzdAfterPost(TDataSet* DataSet);
   void CDSBmzdAfterDelete(TDataSet* DataSet);
   void BBListKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void BBListKeyUp(TObject* Sender, Word& Key, TShiftState Shift);

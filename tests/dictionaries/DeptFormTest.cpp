@@ -42,6 +42,23 @@ TEST_P(DeptForm, DeletingADepartmentCleansItsDataButKeepsAssignmentsAndMembershi
   EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_P(DeptForm, DepartmentAddedAndDeletedInOneSessionLeavesNoData) {
+  desktop.OnForm("TwBMZD", [this](TUser& user) {
+    user.Click("BtnAdd");
+    TypeInto(user, "EditBh", "03");
+    TypeInto(user, "EditMc", "Audit");
+    user.Click("BtnSave");
+    Db().Exec("insert into HZBMBB (BMZD_BH, BBZD_BH, BBZD_DATE) values ('03', 'FYMX', '202603')");
+    SelectCode(user, "Dbtv", "03");
+    user.Click("BtnDel");
+    user.Click("BtnExit");
+  });
+  EXPECT_EQ(Dict_DeptZD(&param), 0);
+  EXPECT_EQ(Rows("RPTBMZD", "BMZD_BH = '03'"), 0);
+  EXPECT_EQ(Rows("HZBMBB", "BMZD_BH = '03'"), 0);
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_P(DeptForm, RemovalTakesTheSelectedReportsFromEveryMarkedDepartment) {
   desktop.OnForm("TwBMZD", [](TUser& user) {
     auto& form = static_cast<TwBMZD&>(user.Form());

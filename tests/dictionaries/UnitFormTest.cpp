@@ -175,6 +175,30 @@ TEST_P(UnitForm, DeletionTheServerRefusesInPartCascadesExactlyTheDeletedUnits) {
   EXPECT_EQ(CascadeRows("0101"), kept);
 }
 
+TEST_P(UnitForm, UnitAddedAssignedAndDeletedInOneSessionLeavesNoAssignment) {
+  desktop.OnForm("TwFmDWZD", [](TUser& user) {
+    user.Click("BtnAdd");
+    TypeInto(user, "EditBh", "03");
+    TypeInto(user, "EditMc", "West Group");
+    user.Click("BtnSave");
+    MarkCodes(user, "Dbtv", {"03"});
+    user.PickTab("PageCtrl", "TabSheetSBBB");
+    user.Click("BtnQuery");
+    SelectCode(user, "Dbtv", "03");
+    user.Click("BtnDel");
+    user.Click("BtnExit");
+  });
+  desktop.OnForm("TFmSBBB", [](TUser& user) {
+    SelectRows(user, "lvSrc", {"LR"});
+    user.Click("sbAdd");
+    user.Click("btnOK");
+  });
+  EXPECT_EQ(Dict_DWZD(&param), 0);
+  EXPECT_EQ(Rows("HZDWZD", "DWZD_BH = '03'"), 0);
+  EXPECT_EQ(CascadeRows("03"), 0);
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_P(UnitForm, AssignmentWritesForEveryMarkedUnitOnOkAndNothingOnCancel) {
   for (int ok : {1, 0}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
