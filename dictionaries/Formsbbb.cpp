@@ -231,12 +231,14 @@ void TFmSBBB::Move(TListView* fromVisible, TListView* fromFull, TListView* toVis
   THourglass hourglass;
   while (TListItem* row = fromVisible->Selected()) {
     AppClient->ExecSqlNoTrn(Statement(row, adding));  // a refusal is left to the caller's commit
-    CopyRow(toVisible, row);
-    if (TListItem* full = FindCode(fromFull, row->Caption())) {
-      CopyRow(toFull, full);
-      full->Delete();
-    }
-    row->Delete();
+    // A report included by several owners stands once for each; the statement
+    // moved it for all of them, so every row of its code moves, as one.
+    const std::string code = row->Caption();
+    if (!FindCode(toVisible, code)) CopyRow(toVisible, row);
+    TListItem* full = FindCode(fromFull, code);
+    if (full && !FindCode(toFull, code)) CopyRow(toFull, full);
+    for (TListView* list : {fromFull, fromVisible})
+      while (TListItem* same = FindCode(list, code)) same->Delete();
   }
 }
 

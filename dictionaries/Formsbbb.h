@@ -11,6 +11,8 @@
 // lvSrcAll/lvDestAll. Columns after the code caption:
 //   mode 0: visible name, id;     full name, id, nature, amount unit
 //   modes 1, 2: visible name;     full name, nature, amount unit
+// A report several owners include stands once per owner; a move takes every
+// row of its code and leaves one on the other side.
 #pragma once
 
 #include <string>

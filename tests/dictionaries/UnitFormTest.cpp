@@ -237,6 +237,39 @@ TEST_P(UnitForm, AssignmentWritesForEveryMarkedUnitOnOkAndNothingOnCancel) {
   }
 }
 
+TEST_P(UnitForm, AReportOfTwoUnitsMovesAsOneRow) {
+  desktop.OnForm("TwFmDWZD", [](TUser& user) {
+    MarkCodes(user, "Dbtv", {"0101", "0102"});
+    user.PickTab("PageCtrl", "TabSheetSBBB");
+    user.Click("BtnQuery");
+    user.Click("BtnExit");
+  });
+  desktop.OnForm("TFmSBBB", [](TUser& user) {
+    auto& dialog = static_cast<TFmSBBB&>(user.Form());
+    using Codes = std::vector<std::string>;
+    SelectRows(user, "lvDest", {"LR"});  // one of the two LR rows
+    user.Click("sbDel");
+    EXPECT_EQ(Captions(*dialog.lvDest), (Codes{"XJLL", "ZCFZ", "ZCFZ"}));
+    EXPECT_EQ(Captions(*dialog.lvSrc), (Codes{"FYMX", "LR", "LR2"}));
+    EXPECT_EQ(dialog.lvDestAll->FindCaption(0, "LR", false, true, false), nullptr);
+    EXPECT_EQ(Captions(*dialog.lvSrcAll).size(), 3u);
+    user.Click("sbDelAll");
+    EXPECT_EQ(Captions(*dialog.lvSrc), (Codes{"FYMX", "LR", "LR2", "XJLL", "ZCFZ"}));
+    EXPECT_EQ(Captions(*dialog.lvSrcAll).size(), 5u);
+    user.Click("sbAddAll");
+    EXPECT_EQ(Captions(*dialog.lvDest), (Codes{"FYMX", "LR", "LR2", "XJLL", "ZCFZ"}));
+    EXPECT_EQ(Captions(*dialog.lvDestAll).size(), 5u);
+    SelectRows(user, "lvDest", {"XJLL"});
+    user.Click("sbDel");
+    user.Click("btnOK");
+  });
+  EXPECT_EQ(Dict_DWZD(&param), 0);
+  const std::vector<std::string> each = {"FYMX", "LR", "LR2", "ZCFZ"};
+  EXPECT_EQ(Included("0101"), each);
+  EXPECT_EQ(Included("0102"), each);
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_P(UnitForm, FailedCommitOfTheAssignmentIsReported) {
   desktop.OnForm("TwFmDWZD", [](TUser& user) {
     MarkCodes(user, "Dbtv", {"0102"});
