@@ -72,17 +72,23 @@ void TAppClient::Impl::ForgetTransactionState() {
 int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter) {
   TDbBackend& db = Backend();
   ++counter;
+  auto refuse = [this](const std::string& why) {
+    StatementError = why;
+    return 0;
+  };
   auto one = SingleStatement(sql, Postgres());
-  if (!one || IsTransactionControl(*one)) return 0;
-  if (InTrn && Doomed) return 0;
-  if (Injected()) return 0;
+  if (!one) return refuse("the statement text must hold exactly one statement");
+  if (IsTransactionControl(*one)) return refuse("a statement may not control transactions");
+  if (InTrn && Doomed) return refuse("the transaction was rolled back by the database");
+  if (Injected()) return refuse("injected fault");
   try {
     db.RunText(*one, InTrn && Postgres());
+    StatementError.clear();
     return 1;
-  } catch (const EDbError&) {
+  } catch (const EDbError& e) {
     if (db.Broken()) throw;
     NoteDoom();
-    return 0;
+    return refuse(e.what());
   }
 }
 
@@ -259,6 +265,8 @@ int TAppClient::ExecSql(const std::string& sql) { return FImpl->RunLibraryStatem
 int TAppClient::ExecSqlNoTrn(const std::string& sql) {
   return FImpl->RunLibraryStatement(sql, FImpl->Counts.ExecSqlNoTrn);
 }
+
+const std::string& TAppClient::StatementError() const { return FImpl->StatementError; }
 
 int TAppClient::StartTRN() {
   TDbBackend& db = FImpl->Backend();

@@ -83,6 +83,9 @@ class TAppClient : public TComponent, public IAppServer {
   int ExecSqlNoTrn(const std::string& sql);
   int Commit();
   int Rollback();
+  // Why the last ExecSql/ExecSqlNoTrn returned 0 (the database's message);
+  // empty after one that ran.
+  const std::string& StatementError() const;
 
   // ---- queries and providers ----
   void SetSql(const std::string& sql);

@@ -40,6 +40,7 @@ struct TAppClient::Impl {
   mvtl::client::TAppServerImpl Server;
   bool InTrn = false;
   bool Doomed = false;
+  std::string StatementError;  // of the last library statement
 
   TStatementCounts Counts;
   long FailAt = 0;

@@ -38,6 +38,7 @@ TEST_P(StatementTest, OneStatementPerText) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Client().ExecSql(c.Sql), c.Result) << c.Sql;
+    EXPECT_EQ(Client().StatementError().empty(), c.Result == 1) << c.Sql;  // a refusal says why
     EXPECT_EQ(Rows(), c.RowsAfter) << c.Sql;
   }
   EXPECT_FALSE(Client().InTransaction());
