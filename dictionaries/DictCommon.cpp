@@ -34,6 +34,15 @@ int Box(TAppClient& client, const std::string& text, unsigned flags) {
   return LibraryApplication().MessageBox(text, client.MsgCaption, flags);
 }
 
+void TRefusedMoves::Add(const std::string& code, const std::string& why) {
+  if (FCodes.empty()) FWhy = why;
+  FCodes += (FCodes.empty() ? "" : ", ") + code;
+}
+
+void TRefusedMoves::Report(TAppClient& client) const {
+  if (!FCodes.empty()) Box(client, Cut255(Text(client, "DICT_MOVE_REFUSED", FCodes, FWhy)), MB_OK | MB_ICONWARNING);
+}
+
 void CancelOnEscape(TForm& form, Word& Key) {
   if (Key != VK_ESCAPE) return;
   Key = 0;

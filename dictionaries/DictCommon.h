@@ -29,6 +29,18 @@ std::string Cut255(const std::string& text);
 // A box through the library's application object, caption MsgCaption.
 int Box(TAppClient& client, const std::string& text, unsigned flags);
 
+// The moves of a list dialog that the database refused: their rows stay
+// where they were, and one box names them with the first reason.
+class TRefusedMoves {
+ public:
+  void Add(const std::string& code, const std::string& why);
+  void Report(TAppClient& client) const;
+
+ private:
+  std::string FCodes;
+  std::string FWhy;
+};
+
 // Escape leaves the form with Cancel.
 void CancelOnEscape(TForm& form, Word& Key);
 // A tree that lost its data closes the form with Cancel.

@@ -63,22 +63,29 @@ std::string TwLbContain::Statement(const std::string& member, bool adding) const
 }
 
 void TwLbContain::Move(TListView* from, TListView* to, bool adding) {
-  struct TUpdating {
-    TListView* A;
-    TListView* B;
-    TUpdating(TListView* a, TListView* b) : A(a), B(b) { A->BeginUpdate(), B->BeginUpdate(); }
-    ~TUpdating() { A->EndUpdate(), B->EndUpdate(); }
-  } updating(lvEx, lvContain);
-  THourglass hourglass;
-  while (TListItem* row = from->Selected()) {
-    FStatement = Statement(row->Caption(), adding);
-    AppClient->ExecSqlNoTrn(FStatement);  // a refused move is left to the caller's commit
-    TListItem* moved = to->Items().Add();
-    moved->SetCaption(row->Caption());
-    moved->SubItems().Add(row->SubItems().Count() > 0 ? row->SubItems()[0] : std::string());
-    FAdded = row->Caption();
-    row->Delete();
+  dictionaries::TRefusedMoves refused;
+  {
+    struct TUpdating {
+      TListView* A;
+      TListView* B;
+      TUpdating(TListView* a, TListView* b) : A(a), B(b) { A->BeginUpdate(), B->BeginUpdate(); }
+      ~TUpdating() { A->EndUpdate(), B->EndUpdate(); }
+    } updating(lvEx, lvContain);
+    THourglass hourglass;
+    for (TListItem* row : from->SelectedItems()) {
+      FStatement = Statement(row->Caption(), adding);
+      if (!AppClient->ExecSqlNoTrn(FStatement)) {
+        refused.Add(row->Caption(), AppClient->StatementError());
+        continue;
+      }
+      TListItem* moved = to->Items().Add();
+      moved->SetCaption(row->Caption());
+      moved->SubItems().Add(row->SubItems().Count() > 0 ? row->SubItems()[0] : std::string());
+      FAdded = row->Caption();
+      row->Delete();
+    }
   }
+  refused.Report(*AppClient);
 }
 
 void TwLbContain::sbAddClick(TObject*) { Move(lvEx, lvContain, true); }

@@ -1,7 +1,8 @@
 // TwLbContain: the category-containment picker. Candidates on the left,
 // members on the right; each move is one statement on the membership table
 // of ContainKind, run at once inside the caller's transaction (OK commits,
-// any other close rolls back). The picker reads nothing from the database.
+// any other close rolls back). A move the database refuses leaves its row
+// where it was and a box says why. The picker reads nothing from the database.
 #pragma once
 
 #include <string>

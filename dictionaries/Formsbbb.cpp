@@ -1,5 +1,7 @@
 #include "dictionaries/Formsbbb.h"
 
+#include <algorithm>
+
 #include "common/FormLayouts.h"
 #include "common/LibApp.h"
 #include "common/SqlText.h"
@@ -227,19 +229,31 @@ std::string TFmSBBB::Statement(TListItem* row, bool adding) const {
 
 void TFmSBBB::Move(TListView* fromVisible, TListView* fromFull, TListView* toVisible, TListView* toFull,
                    bool adding) {
-  TListsUpdating updating({lvSrc, lvDest, lvSrcAll, lvDestAll});
-  THourglass hourglass;
-  while (TListItem* row = fromVisible->Selected()) {
-    AppClient->ExecSqlNoTrn(Statement(row, adding));  // a refusal is left to the caller's commit
-    // A report included by several owners stands once for each; the statement
-    // moved it for all of them, so every row of its code moves, as one.
-    const std::string code = row->Caption();
-    if (!FindCode(toVisible, code)) CopyRow(toVisible, row);
-    TListItem* full = FindCode(fromFull, code);
-    if (full && !FindCode(toFull, code)) CopyRow(toFull, full);
-    for (TListView* list : {fromFull, fromVisible})
-      while (TListItem* same = FindCode(list, code)) same->Delete();
+  dictionaries::TRefusedMoves refused;
+  {
+    TListsUpdating updating({lvSrc, lvDest, lvSrcAll, lvDestAll});
+    THourglass hourglass;
+    std::vector<std::string> codes;
+    for (TListItem* row : fromVisible->SelectedItems())
+      if (std::none_of(codes.begin(), codes.end(), [&](const std::string& c) { return SameText(c, row->Caption()); }))
+        codes.push_back(row->Caption());
+    for (const std::string& code : codes) {
+      TListItem* row = FindCode(fromVisible, code);
+      if (!AppClient->ExecSqlNoTrn(Statement(row, adding))) {
+        refused.Add(code, AppClient->StatementError());
+        continue;
+      }
+      // A report included by several owners stands once for each; the
+      // statement moved it for all of them, so every row of its code moves,
+      // as one.
+      if (!FindCode(toVisible, code)) CopyRow(toVisible, row);
+      TListItem* full = FindCode(fromFull, code);
+      if (full && !FindCode(toFull, code)) CopyRow(toFull, full);
+      for (TListView* list : {fromFull, fromVisible})
+        while (TListItem* same = FindCode(list, code)) same->Delete();
+    }
   }
+  refused.Report(*AppClient);
 }
 
 void TFmSBBB::sbAddClick(TObject*) { Move(lvSrc, lvSrcAll, lvDest, lvDestAll, true); }

@@ -3,6 +3,8 @@
 // amount-unit filter, and a panel with the owners the dialog works for.
 // Every move is written at once with ExecSqlNoTrn; the caller brackets the
 // whole dialog in one transaction: OK commits, any other close rolls back.
+// A move the database refuses leaves its rows where they were and a box says
+// why.
 //
 // Modes: 0 units (HZDWSB by report id), 1 reports only (BBZD_ZSHL of
 // HZBBZD), 2 departments (RPTBMBB by report code and RptDate).

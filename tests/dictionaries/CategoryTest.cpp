@@ -196,6 +196,29 @@ TEST_P(Category, PickerMovesAreKeptOnOkAndUndoneOnCancel) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_P(Category, RefusedPickerMoveLeavesTheRowWhereItWasAndSaysWhy) {
+  desktop.OnForm("TwLBZDMaintain", [](TUser& user) {
+    SelectCode(user, "Dbtv", "0501");
+    user.Click("BtnLbCon");
+    user.Click("BtnExit");
+  });
+  desktop.OnForm("TwLbContain", [this](TUser& user) {
+    auto& picker = static_cast<TwLbContain&>(user.Form());
+    SelectRows(user, "lvEx", {"0101", "0201"});
+    Client().FailStatement(1);  // 0101's insert
+    user.Click("sbAdd");
+    Client().ClearFaults();
+    EXPECT_EQ(Captions(*picker.lvContain), (std::vector<std::string>{"0201"}));
+    EXPECT_NE(picker.lvEx->FindCaption(0, "0101", false, true, false), nullptr);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].Text, lang.Text("DICT_MOVE_REFUSED", "0101", "injected fault"));
+    user.Click("btnOK");
+  });
+  desktop.Box(IDOK);
+  EXPECT_EQ(Dict_LBZD(&param), 0);
+  EXPECT_EQ(Members("HZDWLB", "DWZD_BH", "0501"), "0201 ");
+}
+
 TEST_P(Category, CategoryCandidatesLeaveOutTheWholeTopLevelGroup) {
   Db().Exec("insert into HZLBZD (LBZD_ORDE, LBZD_BH, LBZD_MC, LBZD_JS, LBZD_MX, LBZD_CON_TYPE) "
             "values ('C9', '0_', 'Wildcard', '1', '1', '0')");

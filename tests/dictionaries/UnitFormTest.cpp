@@ -270,6 +270,32 @@ TEST_P(UnitForm, AReportOfTwoUnitsMovesAsOneRow) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_P(UnitForm, RefusedMoveLeavesTheReportWhereItWasAndSaysWhy) {
+  desktop.OnForm("TwFmDWZD", [](TUser& user) {
+    MarkCodes(user, "Dbtv", {"0101", "0102"});
+    user.PickTab("PageCtrl", "TabSheetSBBB");
+    user.Click("BtnQuery");
+    user.Click("BtnExit");
+  });
+  desktop.OnForm("TFmSBBB", [this](TUser& user) {
+    auto& dialog = static_cast<TFmSBBB&>(user.Form());
+    SelectRows(user, "lvDest", {"LR", "XJLL"});
+    Client().FailStatement(1);  // LR's removal
+    user.Click("sbDel");
+    Client().ClearFaults();
+    EXPECT_EQ(Captions(*dialog.lvDest), (std::vector<std::string>{"LR", "LR", "ZCFZ", "ZCFZ"}));
+    EXPECT_EQ(Captions(*dialog.lvSrc), (std::vector<std::string>{"FYMX", "LR2", "XJLL"}));
+    EXPECT_EQ(Captions(*dialog.lvDestAll).size(), 4u);
+    user.Click("btnOK");
+  });
+  desktop.Box(IDOK);
+  EXPECT_EQ(Dict_DWZD(&param), 0);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Text, lang.Text("DICT_MOVE_REFUSED", "LR", "injected fault"));
+  EXPECT_EQ(Included("0101"), (std::vector<std::string>{"LR", "ZCFZ"}));
+  EXPECT_EQ(Included("0102"), (std::vector<std::string>{"LR", "ZCFZ"}));
+}
+
 TEST_P(UnitForm, FailedCommitOfTheAssignmentIsReported) {
   desktop.OnForm("TwFmDWZD", [](TUser& user) {
     MarkCodes(user, "Dbtv", {"0102"});
