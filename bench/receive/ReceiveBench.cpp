@@ -1,42 +1,31 @@
 // Receive benchmark: generates a month of submissions (units x reports x
-// non-empty cells plus empty lines, versions 1 and 3 mixed), receives them
-// through the real MVTL_SBJS command on SQLite, and in the same run loads the
-// same cells into a bare table with the sqlite3 shell's ".import". Prints both
-// times, cells per second and the ratio. Figures only; nothing is asserted.
+// non-empty cells plus empty lines, versions 1 and 3 mixed, one cell in seven
+// with a text in its numeric column), receives them through the real
+// MVTL_SBJS command and, in the same run, loads the same cells with the
+// sqlite3 shell's ".import" into a table with the cell table's key (and into
+// a bare table). Also times the receive with the data check on, and with
+// --pg the receive on PostgreSQL beside a COPY of the same cells. Prints the
+// best of --runs times and the ratios; nothing is asserted.
 //
-//   bench_receive [--size month|small] [--keep DIR]
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+//   bench_receive [--size month|small] [--runs N] [--pg CONNSTR] [--keep DIR]
+#include <memory>
 
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <string>
-#include <vector>
-
+#include "bench/support/BenchSupport.h"
 #include "entry/Exports.h"
 #include "host/PackageWriter.h"
-#include "lang/Multlang.h"
-#include "platform/client/AppClient.h"
-#include "platform/client/DbBackend.h"
-#include "platform/client/DemoData.h"
-#include "platform/client/Schema.h"
+#include "platform/HostParam.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Desktop.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/UserActions.h"
-#include "platform/HostParam.h"
 
-extern char** environ;
 MVTL_COMMAND(MVTL_SBJS);
-namespace fs = std::filesystem;
 
 namespace {
+
+using namespace bench;
 
 struct TSize {
   int Units, Reports, Rows, Cols, Cells, EmptyLines;
@@ -45,18 +34,14 @@ struct TSize {
 constexpr TSize kMonth{50, 20, 60, 10, 500, 100};
 constexpr TSize kSmall{3, 2, 12, 5, 40, 5};
 
-std::string Code(const char* prefix, int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%s%03d", prefix, n);
-  return buf;
-}
-
 // Answers the receive dialog as a person choosing every description, unit
-// and report would, and closes the log window.
+// and report would (ticking the data check when asked), and closes the log
+// window; the checker's report is not saved.
 class TBenchDesktop : public TDesktop {
  public:
   std::vector<std::string> Files;
   std::vector<std::string> Log;
+  bool CheckData = false;
 
   void FormShown(TForm&, THandle) override {}
   bool NextAction(TForm& form) override {
@@ -65,10 +50,12 @@ class TBenchDesktop : public TDesktop {
       user.Click("btnSelFile");
       user.Tick("cbAllDW");
       user.Tick("cbAllBB");
+      user.Tick("cbCheck", CheckData);
       user.Click("btnOK");
       return true;
     }
     if (form.ClassName() == "TwSBJSResult") {
+      Log.clear();
       for (const std::string& line : form.Get<TMemo>("MemoJSQK")->Lines()) Log.push_back(line);
       user.Click("btnClose");
       return true;
@@ -79,7 +66,7 @@ class TBenchDesktop : public TDesktop {
   int MessageBox(const TBoxRequest&) override { return IDYES; }
   int Choice(const TChoiceRequest&) override { return 0; }
   bool FileDialog(TFileDialogRequest& request) override {
-    if (request.Save) return false;  // no check report is asked for
+    if (request.Save) return false;
     request.Files = Files;
     request.FileName = Files.empty() ? "" : Files[0];
     return !Files.empty();
@@ -91,14 +78,6 @@ class TBenchDesktop : public TDesktop {
   void ProgressClose(int) override {}
   void CursorChanged(int) override {}
 };
-
-std::string LanguageFolder() {
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  for (fs::path p = self.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
-    if (fs::exists(p / "data" / "lang" / "Mosvantrel.Eng")) return (p / "data" / "lang").string();
-  return "data/lang";
-}
 
 void CreateDictionaries(mvtl::client::TDbBackend& db, const TSize& size, const std::string& period) {
   db.Begin();
@@ -125,7 +104,8 @@ void CreateDictionaries(mvtl::client::TDbBackend& db, const TSize& size, const s
   db.CommitTransaction();
 }
 
-// Writes the packages and the same non-empty cells as a tab-separated file.
+// Writes the packages and the same non-empty cells as a tab-separated file
+// in the cell table's column order.
 long WritePackages(const TSize& size, const fs::path& dir, const std::string& period, std::vector<std::string>& infs,
                    const fs::path& tsv) {
   std::ofstream out(tsv, std::ios::binary);
@@ -147,10 +127,10 @@ long WritePackages(const TSize& size, const fs::path& dir, const std::string& pe
           continue;
         }
         std::string number = std::to_string(u * 1000 + r) + "." + std::to_string(i % 100);
-        report.Cells.push_back({row, col, i % 7 == 0 ? "note" : "", number, "", ""});
+        std::string text = i % 7 == 0 ? "note" : "";
+        report.Cells.push_back({row, col, text, number, "", ""});
         out << p.UnitCode << '\t' << report.Code << '\t' << period << '\t' << "H" << Code("R", r) << Code("", row)
-            << '\t' << "L" << Code("R", r) << Code("", col) << '\t' << (i % 7 == 0 ? "note" : "") << '\t' << number
-            << '\n';
+            << '\t' << "L" << Code("R", r) << Code("", col) << "\t\t\t" << text << '\t' << number << '\n';
         ++cells;
       }
       p.Reports.push_back(std::move(report));
@@ -160,85 +140,128 @@ long WritePackages(const TSize& size, const fs::path& dir, const std::string& pe
   return cells;
 }
 
-int RunSqliteImport(const fs::path& db, const fs::path& tsv) {
-  std::vector<std::string> args = {
-      "sqlite3", db.string(),
-      "create table CELLS (DWZD_BH text, BBZD_BH text, BBZD_DATE text, HZD_ORDE text, LZD_ORDE text, "
-      "DYZD_SJ text, DYZD_DATA double)",
-      ".mode tabs", ".import " + tsv.string() + " CELLS"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "sqlite3", nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+struct TReceiveRun {
+  double Seconds = 1e300;
+  long Stored = 0;
+  long Failures = 0;
+  long LogLines = 0;
+  std::string FirstFailure;
+};
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// The best of `runs` receives, each into a fresh database.
+TReceiveRun Receive(const TSize& size, const std::vector<std::string>& infs, TWorkDir& dir, TMultLang& lang,
+                    const std::string& pgAdmin, bool check, int runs) {
+  TReceiveRun best;
+  const std::string success = lang.GetLang("Mosvantrel", "TSBJS_DSBJSF_3");
+  for (int i = 0; i < runs; ++i) {
+    std::unique_ptr<TPgDatabase> pg;
+    if (!pgAdmin.empty()) pg = std::make_unique<TPgDatabase>(pgAdmin);
+    const fs::path folder = dir.Fresh();
+    const fs::path file = folder / "head.db";
+    TAppClient client;
+    OpenClient(client, lang, file.string(), pg ? pg->ConnInfo() : "");
+    CreateDictionaries(client.Backend(), size, "202603");
+
+    TBenchDesktop desktop;
+    desktop.Files = infs;
+    desktop.CheckData = check;
+    TDesktopScope scope(desktop);
+    THostParam param{};
+    param.HostApp = &PlatformApplication();
+    param.AppClient = &client;
+    double seconds = Time([&] { MVTL_SBJS(&param); });
+    TReceiveRun run;
+    run.Seconds = seconds;
+    run.Stored = static_cast<long>(
+        std::get<std::int64_t>(client.Backend().Query("select count(*) from HZDWSJ").Rows.at(0).at(0)));
+    run.LogLines = static_cast<long>(desktop.Log.size()) - 2;
+    for (std::size_t l = 2; l < desktop.Log.size(); ++l)
+      if (desktop.Log[l].find(success) == std::string::npos && run.Failures++ == 0) run.FirstFailure = desktop.Log[l];
+    if (run.Seconds < best.Seconds) best = run;
+    client.Disconnect();
+    fs::remove_all(folder);
+  }
+  return best;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   TSize size = kMonth;
-  std::string keep;
+  std::string keep, pgAdmin;
+  int runs = 3;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--size" && i + 1 < argc) size = std::string(argv[++i]) == "small" ? kSmall : kMonth;
-    if (a == "--keep" && i + 1 < argc) keep = argv[++i];
+    if (a == "--size" && i + 1 < argc) {
+      size = std::string(argv[++i]) == "small" ? kSmall : kMonth;
+      if (size.Units == kSmall.Units) runs = 1;
+    } else if (a == "--runs" && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--pg" && i + 1 < argc) {
+      pgAdmin = argv[++i];
+    } else if (a == "--keep" && i + 1 < argc) {
+      keep = argv[++i];
+    }
   }
-  fs::path dir = keep.empty() ? fs::temp_directory_path() / ("mvtl-bench-" + std::to_string(::getpid())) : fs::path(keep);
-  fs::remove_all(dir);
+  TWorkDir work(keep);
+  const fs::path& dir = work.Path();
   fs::create_directories(dir / "packages");
-  const std::string year = "2026";
-  const std::string period = year + "03";
-
   TMultLang lang(nullptr);
   lang.SetPath(LanguageFolder());
-  TAppClient client;
-  client.OpenSQLite((dir / "head.db").string());
-  mvtl::client::CreateSchema(client.Backend(), year, year);
-  mvtl::client::FillDefaultConfig(client.Backend());
-  client.CurrentYear = year;
-  client.WorkYear = year;
-  client.WorkPeriod = "03";
-  client.WorkDate = period + "31";
-  client.MultLang = &lang;
-  client.RefreshTableNames();
-  CreateDictionaries(client.Backend(), size, period);
 
   std::vector<std::string> infs;
-  long cells = WritePackages(size, dir / "packages", period, infs, dir / "cells.tsv");
+  const fs::path tsv = dir / "cells.tsv";
+  long cells = WritePackages(size, dir / "packages", "202603", infs, tsv);
+  std::printf("units %d, reports %d, non-empty cells %ld, best of %d\n", size.Units, size.Reports, cells, runs);
 
-  TBenchDesktop desktop;
-  desktop.Files = infs;
-  TDesktopScope scope(desktop);
-  THostParam param{};
-  param.HostApp = &PlatformApplication();
-  param.AppClient = &client;
-  auto start = std::chrono::steady_clock::now();
-  int result = MVTL_SBJS(&param);
-  double receive = Seconds(std::chrono::steady_clock::now() - start);
-  long stored = static_cast<long>(
-      std::get<std::int64_t>(client.Backend().Query("select count(*) from HZDWSJ").Rows.at(0).at(0)));
+  TReceiveRun plain = Receive(size, infs, work, lang, "", false, runs);
+  TReceiveRun checked = Receive(size, infs, work, lang, "", true, runs);
+  auto fresh = [&] { return work.Fresh() / "bare.db"; };
+  bool imported = true;
+  double keyed = Best(runs, nullptr, [&] {
+    imported = SqliteImport(fresh(), CreateLike("HZDWSJ", "CELLS", 2), tsv, "CELLS") && imported;
+  });
+  double bare = Best(runs, nullptr, [&] {
+    imported = SqliteImport(fresh(),
+                            "create table CELLS (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, "
+                                         "H_BZBM, L_BZBM, DYZD_SJ, DYZD_DATA)",
+                            tsv, "CELLS") &&
+               imported;
+  });
 
-  start = std::chrono::steady_clock::now();
-  int imported = RunSqliteImport(dir / "bare.db", dir / "cells.tsv");
-  double import = Seconds(std::chrono::steady_clock::now() - start);
+  bool sound = plain.Stored == cells && plain.Failures == 0 && checked.Stored == cells && checked.Failures == 0;
+  std::printf("SQLite: %ld cells stored, %ld log lines, %ld failed reports (check on: %ld stored, %ld failed)\n",
+              plain.Stored, plain.LogLines, plain.Failures, checked.Stored, checked.Failures);
+  for (const TReceiveRun* run : {&plain, &checked})
+    if (run->Failures > 0) std::printf("first failed report: %s\n", run->FirstFailure.c_str());
+  Figure("receive (MVTL_SBJS)", plain.Seconds, cells);
+  Figure("receive, data check on", checked.Seconds, cells);
+  if (imported) {
+    Figure("sqlite3 .import, keyed table", keyed, cells);
+    Figure("sqlite3 .import, bare table", bare, cells);
+    Ratio("ratio receive / keyed .import", plain.Seconds / keyed, 1.5);
+    std::printf("%-34s %9.2f\n", "ratio receive / bare .import", plain.Seconds / bare);
+  } else {
+    std::printf("sqlite3 .import: could not run the sqlite3 shell\n");
+  }
+  Ratio("ratio check on / check off", checked.Seconds / plain.Seconds, 1.5);
 
-  long failures = 0;
-  for (std::size_t i = 2; i < desktop.Log.size(); ++i)
-    if (desktop.Log[i].find(lang.GetLang("Mosvantrel", "TSBJS_DSBJSF_3")) == std::string::npos) ++failures;
-  std::cout << "units " << size.Units << ", reports " << size.Reports << ", non-empty cells " << cells << "\n"
-            << "MVTL_SBJS result " << result << ": " << stored << " cells stored, " << desktop.Log.size() - 2
-            << " log lines, " << failures << " failed reports\n"
-            << "receive (MVTL_SBJS):  " << receive << " s, " << static_cast<long>(cells / receive) << " cells/s\n";
-  if (imported == 0)
-    std::cout << "sqlite3 .import:      " << import << " s, " << static_cast<long>(cells / import) << " cells/s\n"
-              << "ratio receive/import: " << receive / import << "\n";
-  else
-    std::cout << "sqlite3 .import: could not run the sqlite3 shell\n";
-  if (keep.empty()) fs::remove_all(dir);
-  return stored == cells && failures == 0 ? 0 : 1;
+  if (!pgAdmin.empty()) {
+    TReceiveRun pg = Receive(size, infs, work, lang, pgAdmin, false, runs);
+    bool copied = true;
+    double copy = 1e300;
+    {
+      TPgDatabase db(pgAdmin);
+      mvtl::client::OpenPostgresBackend(db.ConnInfo())->Script(CreateLike("HZDWSJ", "CELLS", 3));
+      copy = Best(runs, [&] { mvtl::client::OpenPostgresBackend(db.ConnInfo())->Script("TRUNCATE CELLS"); },
+                  [&] { copied = PgCopy(db.ConnInfo(), "CELLS", tsv) && copied; });
+    }
+    sound = sound && pg.Stored == cells && pg.Failures == 0;
+    std::printf("PostgreSQL: %ld cells stored, %ld failed reports\n", pg.Stored, pg.Failures);
+    Figure("receive on PostgreSQL", pg.Seconds, cells);
+    if (copied) Figure("COPY, keyed table", copy, cells);
+    Ratio("ratio PostgreSQL / SQLite receive", pg.Seconds / plain.Seconds, 3.0);
+    if (copied) std::printf("%-34s %9.2f\n", "ratio PostgreSQL receive / COPY", pg.Seconds / copy);
+  }
+  return sound ? 0 : 1;
 }
