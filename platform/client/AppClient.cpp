@@ -76,9 +76,9 @@ int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter)
     StatementError = why;
     return 0;
   };
-  auto one = SingleStatement(sql, Postgres());
+  auto one = ParseStatement(sql, Postgres());
   if (!one) return refuse("the statement text must hold exactly one statement");
-  if (IsTransactionControl(*one)) return refuse("a statement may not control transactions");
+  if (IsTransactionControl(one->Text)) return refuse("a statement may not control transactions");
   if (InTrn && Doomed) return refuse("the transaction was rolled back by the database");
   if (Injected()) return refuse("injected fault");
   try {
@@ -94,9 +94,9 @@ int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter)
 
 TDataPacket TAppClient::Impl::RunLibraryQuery(const std::string& sql, TDbBackend& db, bool main) {
   ++Counts.Queries;
-  auto one = SingleStatement(sql, db.Kind() == 3);
+  auto one = ParseStatement(sql, db.Kind() == 3);
   if (!one) throw EDbError("the query text must hold exactly one statement");
-  if (IsTransactionControl(*one)) throw EDbError("a query may not control transactions");
+  if (IsTransactionControl(one->Text)) throw EDbError("a query may not control transactions");
   if (main && InTrn && Doomed) throw EDbError("the transaction was rolled back by the database");
   if (Injected()) throw EDbError("injected fault");
   try {

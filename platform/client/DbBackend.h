@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/client/AppClient.h"
+#include "platform/client/SqlText.h"
 #include "platform/vcl/DataPacket.h"
 
 namespace mvtl::client {
@@ -28,7 +29,7 @@ class TDbBackend {
   // One statement of library text, already checked to be one statement.
   // With `underSavepoint` (PostgreSQL inside a transaction) a failure rolls
   // back to a savepoint taken just before, so the transaction lives on.
-  virtual TDataPacket RunText(const std::string& sql, bool underSavepoint) = 0;
+  virtual TDataPacket RunText(const TStatement& statement, bool underSavepoint) = 0;
 
   virtual void Begin() = 0;
   // False when the database did not commit (it rolled back instead).

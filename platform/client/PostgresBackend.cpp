@@ -78,7 +78,8 @@ class TPostgresBackend : public TDbBackend {
     Check(r.get());
   }
 
-  TDataPacket RunText(const std::string& sql, bool underSavepoint) override {
+  TDataPacket RunText(const TStatement& statement, bool underSavepoint) override {
+    const std::string& sql = statement.Text;
     if (!underSavepoint) {
       // The extended protocol refuses a second statement on its own.
       TResult r = Own(PQexecParams(FConn, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));

@@ -2,6 +2,7 @@
 // case-sensitive LIKE (as the server databases compare).
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -53,6 +54,7 @@ class TSQLiteBackend : public TDbBackend {
 
   ~TSQLiteBackend() override {
     for (auto& [text, stmt] : FCache) sqlite3_finalize(stmt);
+    for (auto& [shape, entry] : FShapes) sqlite3_finalize(entry.Stmt);
     sqlite3_close(FDb);
   }
 
@@ -82,7 +84,14 @@ class TSQLiteBackend : public TDbBackend {
     }
   }
 
-  TDataPacket RunText(const std::string& sql, bool) override {
+  TDataPacket RunText(const TStatement& statement, bool) override {
+    if (statement.Shaped) {
+      if (sqlite3_stmt* shaped = ShapeStatement(statement)) {
+        Bind(shaped, statement.Literals);
+        return Step(shaped, true);
+      }
+    }
+    const std::string& sql = statement.Text;
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(FDb, sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
@@ -132,6 +141,39 @@ class TSQLiteBackend : public TDbBackend {
     int rc = sqlite3_prepare_v2(FDb, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
     if (rc != SQLITE_OK) throw Error(rc);
     FCache.emplace(sql, stmt);
+    return stmt;
+  }
+
+  // The prepared statement of a shape, reset for new values; nullptr when the
+  // shape does not prepare as one statement taking its literals (the text
+  // then runs as it stands and reports its own error).
+  sqlite3_stmt* ShapeStatement(const TStatement& statement) {
+    ++FUses;
+    auto it = FShapes.find(statement.Shape);
+    if (it != FShapes.end()) {
+      it->second.LastUse = FUses;
+      sqlite3_reset(it->second.Stmt);
+      return it->second.Stmt;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(FDb, statement.Shape.c_str(), static_cast<int>(statement.Shape.size()), &stmt, &tail);
+    bool fits = rc == SQLITE_OK && stmt &&
+                sqlite3_bind_parameter_count(stmt) == static_cast<int>(statement.Literals.size());
+    for (const char* t = tail; fits && t && *t; ++t) fits = *t == ' ' || *t == '\t' || *t == '\r' || *t == '\n';
+    if (!fits) {
+      sqlite3_finalize(stmt);
+      return nullptr;
+    }
+    if (FShapes.size() >= kShapeCacheSize) {
+      // The least recently used shape makes room.
+      auto oldest = FShapes.begin();
+      for (auto e = FShapes.begin(); e != FShapes.end(); ++e)
+        if (e->second.LastUse < oldest->second.LastUse) oldest = e;
+      sqlite3_finalize(oldest->second.Stmt);
+      FShapes.erase(oldest);
+    }
+    FShapes.emplace(statement.Shape, TShapeEntry{stmt, FUses});
     return stmt;
   }
 
@@ -198,8 +240,18 @@ class TSQLiteBackend : public TDbBackend {
     return packet;
   }
 
+  struct TShapeEntry {
+    sqlite3_stmt* Stmt;
+    std::uint64_t LastUse;
+  };
+  // Library statements by shape: a few kinds of statement, each run many
+  // times with other values.
+  static constexpr std::size_t kShapeCacheSize = 32;
+
   sqlite3* FDb = nullptr;
   std::unordered_map<std::string, sqlite3_stmt*> FCache;
+  std::unordered_map<std::string, TShapeEntry> FShapes;
+  std::uint64_t FUses = 0;
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/client/SqlText.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 
 namespace mvtl::client {
 
@@ -41,15 +43,102 @@ bool SkipComment(const std::string& s, size_t& i, bool& skipped, bool nested) {
 
 }  // namespace
 
-std::optional<std::string> SingleStatement(const std::string& sql, bool postgres) {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Case-insensitive equality of a word with an upper-case keyword.
+bool IsKeyword(const std::string& sql, size_t at, size_t length, const char* keyword) {
+  for (size_t k = 0; k < length; ++k) {
+    char c = sql[at + k];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (keyword[k] != c) return false;
+  }
+  return keyword[length] == '\0';
+}
+
+bool IsWriteVerb(const std::string& word) {
+  return word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE";
+}
+
+// The end of the number starting at i, or npos when what starts there is
+// no plain number (1abc, 0x1F).
+size_t NumberEnd(const std::string& s, size_t i, bool& real) {
+  size_t j = i;
+  real = false;
+  while (j < s.size() && IsDigit(s[j])) ++j;
+  if (j < s.size() && s[j] == '.') {
+    real = true;
+    ++j;
+    while (j < s.size() && IsDigit(s[j])) ++j;
+  }
+  if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+    size_t k = j + 1;
+    if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+    if (k < s.size() && IsDigit(s[k])) {
+      real = true;
+      j = k;
+      while (j < s.size() && IsDigit(s[j])) ++j;
+    }
+  }
+  if (j < s.size() && (IsIdentChar(s[j]) || s[j] == '.')) return std::string::npos;
+  return j;
+}
+
+// The value of a plain number, or nothing when it does not fit its type.
+std::optional<TValue> NumberValue(const char* first, const char* last, bool real) {
+  if (!real) {
+    std::int64_t i = 0;
+    auto res = std::from_chars(first, last, i);
+    if (res.ec != std::errc() || res.ptr != last) return std::nullopt;
+    return TValue(i);
+  }
+  double d = 0;
+  auto res = std::from_chars(first, last, d);
+  if (res.ec != std::errc() || res.ptr != last || !std::isfinite(d)) return std::nullopt;
+  return TValue(d);
+}
+
+}  // namespace
+
+std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres) {
+  TStatement st;
+  std::string& shape = st.Shape;
+  shape.reserve(sql.size());
+  const size_t n = sql.size();
   size_t i = 0;
   size_t end = std::string::npos;  // position of the terminating ';'
   bool any = false;
-  while (i < sql.size()) {
-    char c = sql[i];
-    bool skipped = false;
-    if (!SkipComment(sql, i, skipped, postgres)) return std::nullopt;
-    if (skipped) continue;
+  bool ownMarkers = false;  // '?', ':name', '@name' of the text itself
+  bool namesOnly = false;   // after a BY: numbers name result columns
+  char last = 0;            // the last character of the shape that is not a blank
+  std::string verb;
+  while (i < n) {
+    const char c = sql[i];
+    if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+      while (i < n && sql[i] != '\n') ++i;
+      shape += ' ';
+      continue;
+    }
+    if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+      // The server nests block comments: each "/*" inside needs its own "*/".
+      int depth = 1;
+      i += 2;
+      while (depth > 0) {
+        if (i + 1 >= n) return std::nullopt;
+        if (sql[i] == '*' && sql[i + 1] == '/') {
+          --depth;
+          i += 2;
+        } else if (postgres && sql[i] == '/' && sql[i + 1] == '*') {
+          ++depth;
+          i += 2;
+        } else {
+          ++i;
+        }
+      }
+      shape += ' ';
+      continue;
+    }
     if (end != std::string::npos) {
       // After the ';' only blanks, comments and further ';' may follow.
       if (IsBlank(c) || c == ';') {
@@ -62,45 +151,105 @@ std::optional<std::string> SingleStatement(const std::string& sql, bool postgres
       end = i++;
       continue;
     }
-    if (!IsBlank(c)) any = true;
-    if (c == '\'') {
-      bool escapes = postgres && i > 0 && (sql[i - 1] == 'E' || sql[i - 1] == 'e') &&
-                     (i < 2 || !IsIdentChar(sql[i - 2]));
+    if (IsBlank(c)) {
+      shape += c;
       ++i;
+      continue;
+    }
+    any = true;
+    if (c == '\'') {
+      const bool prefixed = i > 0 && (i < 2 || !IsIdentChar(sql[i - 2]));
+      const bool escapes = postgres && prefixed && (sql[i - 1] == 'E' || sql[i - 1] == 'e');
+      const bool blob = !postgres && prefixed && (sql[i - 1] == 'X' || sql[i - 1] == 'x');
+      const size_t start = i++;
+      std::string value;
       for (;;) {
-        if (i >= sql.size()) return std::nullopt;
+        if (i >= n) return std::nullopt;
         if (escapes && sql[i] == '\\') {
           i += 2;
           continue;
         }
         if (sql[i] == '\'') {
-          if (i + 1 < sql.size() && sql[i + 1] == '\'') {
+          if (i + 1 < n && sql[i + 1] == '\'') {
+            value += '\'';
             i += 2;
             continue;
           }
           ++i;
           break;
         }
-        ++i;
+        value += sql[i++];
       }
+      if (escapes || blob || namesOnly) {
+        shape.append(sql, start, i - start);
+      } else {
+        shape += '?';
+        st.Literals.emplace_back(std::move(value));
+      }
+      last = '\'';
       continue;
     }
     // SQLite also quotes names in backquotes and square brackets.
     if (c == '"' || (!postgres && (c == '`' || c == '['))) {
       size_t close = sql.find(c == '[' ? ']' : c, i + 1);
       if (close == std::string::npos) return std::nullopt;
+      shape.append(sql, i, close + 1 - i);
       i = close + 1;
+      last = c;
       continue;
     }
     if (postgres && c == '$') return std::nullopt;
+    const bool startsNumber = (IsDigit(c) || (c == '.' && i + 1 < n && IsDigit(sql[i + 1]))) &&
+                              (i == 0 || (!IsIdentChar(sql[i - 1]) && sql[i - 1] != '.'));
+    if (startsNumber) {
+      bool real = false;
+      const size_t j = NumberEnd(sql, i, real);
+      if (j != std::string::npos && !namesOnly) {
+        if (auto v = NumberValue(sql.data() + i, sql.data() + j, real)) {
+          shape += '?';
+          st.Literals.push_back(std::move(*v));
+          i = j;
+          last = '0';
+          continue;
+        }
+      }
+    }
+    if (IsIdentChar(c)) {
+      size_t j = i;
+      while (j < n && IsIdentChar(sql[j])) ++j;
+      const size_t length = j - i;
+      if (verb.empty()) verb = UpperAscii(sql.substr(i, length));
+      if (length == 2 && IsKeyword(sql, i, 2, "BY")) namesOnly = true;
+      if (length == 4 && (last == ',' || last == '(') && !namesOnly && IsKeyword(sql, i, 4, "NULL")) {
+        shape += '?';
+        st.Literals.emplace_back(std::monostate{});
+      } else {
+        shape.append(sql, i, length);
+      }
+      i = j;
+      last = 'a';
+      continue;
+    }
+    if (c == '?' || c == ':' || c == '@' || c == '$') ownMarkers = true;
+    shape += c;
+    last = c;
     ++i;
   }
   if (!any) return std::nullopt;
-  std::string text = sql.substr(0, end == std::string::npos ? sql.size() : end);
-  while (!text.empty() && IsBlank(text.back())) text.pop_back();
+  std::string text = sql.substr(0, end == std::string::npos ? n : end);
   size_t first = 0;
   while (first < text.size() && IsBlank(text[first])) ++first;
-  return text.substr(first);
+  size_t stop = text.size();
+  while (stop > first && IsBlank(text[stop - 1])) --stop;
+  st.Text = text.substr(first, stop - first);
+  st.Shaped = !ownMarkers && IsWriteVerb(verb);
+  return st;
+}
+
+std::optional<std::string> SingleStatement(const std::string& sql, bool postgres) {
+  auto st = ParseStatement(sql, postgres);
+  if (!st) return std::nullopt;
+  return std::move(st->Text);
 }
 
 bool IsTransactionControl(const std::string& statement) {

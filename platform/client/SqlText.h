@@ -6,7 +6,29 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/DataPacket.h"
+
 namespace mvtl::client {
+
+// One statement of library text, found in one pass over it. For a write
+// (INSERT, UPDATE, DELETE, REPLACE) the pass also splits it into its shape,
+// the text with each literal replaced by '?', and the literals with their
+// types (text, integer, real; a NULL inside a value or argument list), so
+// that statements differing only in their values share one prepared
+// statement. Literals that name something rather than a value stay in the
+// shape: everything after a BY (ORDER BY 1), blobs, E'..' texts, numbers out
+// of range. `Shaped` is false when no shape may be used (not a write, or the
+// text holds a parameter marker of its own).
+struct TStatement {
+  std::string Text;  // the statement, trimmed, without its ';'
+  std::string Shape;
+  std::vector<TValue> Literals;
+  bool Shaped = false;
+};
+
+// The one statement of `sql`, or nothing when it holds none or more than one
+// (the rules of SingleStatement).
+std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres);
 
 // The text of the one statement in `sql` with a trailing ';' and blanks
 // removed, or nothing when the text holds no statement or more than one.

@@ -252,6 +252,35 @@ TEST(ClientConnection, FailuresRaise) {
   EXPECT_FALSE(c.Connected());
 }
 
+TEST_P(StatementTest, StatementsSharingAShapeKeepTheirOwnValues) {
+  TAppClient& c = Client();
+  // Each value keeps its type, whatever the column's, as its literal would.
+  const std::string cells[] = {
+      "insert into HZDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, DYZD_SJ, DYZD_DATA) values "
+      "('01', 'B', '202603', 'H1', 'L1', 'it''s', 1.5)",
+      "insert into HZDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, DYZD_SJ, DYZD_DATA) values "
+      "('01', 'B', '202603', 'H2', 'L1', null, -2)",
+      "insert into HZDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, DYZD_SJ, DYZD_DATA) values "
+      "('01', 'B', '202603', 'H3', 'L1', '7', 1e3)",
+      "insert into HZDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, DYZD_SJ, DYZD_DATA) values "
+      "('01', 'B', '202603', 'H1', 'L1', 'again', 0)",  // the key taken: refused, the others stay
+  };
+  EXPECT_EQ(c.ExecSql(cells[0]), 1);
+  EXPECT_EQ(c.ExecSql(cells[1]), 1);
+  EXPECT_EQ(c.ExecSql(cells[2]), 1);
+  EXPECT_EQ(c.ExecSql(cells[3]), 0);
+  EXPECT_EQ(Db().Value("select DYZD_SJ || '|' || DYZD_DATA from HZDWSJ where HZD_ORDE = 'H1'"), "it's|1.5");
+  EXPECT_EQ(Db().Value("select count(*) from HZDWSJ where HZD_ORDE = 'H2' and DYZD_SJ is null and DYZD_DATA = -2"),
+            "1");
+  EXPECT_EQ(Db().Value("select DYZD_SJ from HZDWSJ where HZD_ORDE = 'H3' and DYZD_DATA = 1000"), "7");
+  // A number after BY names a column, so it is never a value.
+  EXPECT_EQ(c.ExecSql("insert into HZSTOB select HZD_ORDE, LZD_ORDE from HZDWSJ order by 1 desc limit 1"), 1);
+  EXPECT_EQ(Db().Value("select BBBH_SMALL from HZSTOB"), "H3");
+  // A shape that does not prepare runs as its text stands.
+  EXPECT_EQ(c.ExecSql("update HZSTOB set BBBH_BIG = cast(12 as varchar(8))"), 1);
+  EXPECT_EQ(Db().Value("select BBBH_BIG from HZSTOB"), "12");
+}
+
 MVTL_DB_TEST(StatementTest);
 
 TEST(SqlText, SingleStatement) {
@@ -281,6 +310,36 @@ TEST(SqlText, SingleStatement) {
       {"  ; ", false, false},
   };
   for (const auto& c : cases) EXPECT_EQ(SingleStatement(c.Sql, c.Postgres).has_value(), c.Single) << c.Sql;
+}
+
+TEST(SqlText, ShapesAndLiterals) {
+  struct TCase {
+    std::string Sql;
+    bool Postgres;
+    std::string Shape;  // empty: not shaped
+    std::vector<TValue> Literals;
+  };
+  const TCase cases[] = {
+      {"insert into T values ('a''b', 12, -1.5, null, .5e1);", false, "insert into T values (?, ?, -?, ?, ?)",
+       {std::string("a'b"), std::int64_t{12}, 1.5, TValue{}, 5.0}},
+      {"update T2023 set A = 'x' -- note\n where B is null", false, "update T2023 set A = ?  \n where B is null",
+       {std::string("x")}},
+      {"delete from T where A in (1, 2) order by 1", false, "delete from T where A in (?, ?) order by 1",
+       {std::int64_t{1}, std::int64_t{2}}},
+      {"insert into T values (X'00', 0x1F, 99999999999999999999)", false,
+       "insert into T values (X'00', 0x1F, 99999999999999999999)", {}},
+      {"insert into T values (E'a\\'b', 'c')", true, "insert into T values (E'a\\'b', ?)", {std::string("c")}},
+      {"insert into T values (?, 'a')", false, "", {}},
+      {"select 'a' from T", false, "", {}},
+  };
+  for (const auto& c : cases) {
+    auto st = ParseStatement(c.Sql, c.Postgres);
+    ASSERT_TRUE(st) << c.Sql;
+    EXPECT_EQ(st->Shaped, !c.Shape.empty()) << c.Sql;
+    if (!st->Shaped) continue;
+    EXPECT_EQ(st->Shape, c.Shape) << c.Sql;
+    EXPECT_EQ(st->Literals, c.Literals) << c.Sql;
+  }
 }
 
 TEST(SqlText, InList) {
