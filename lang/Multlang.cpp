@@ -1,6 +1,7 @@
 #include "lang/Multlang.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -117,7 +118,23 @@ void TMultLang::SetProjectName(const std::string& name) {
   FProjectName = name;
   FLangFileName = FPath + name + "." + FFileSuffix;
   FLangFile.reset();
-  if (!FPath.empty()) FLangFile = std::make_unique<TIniFile>(FLangFileName, LanguageFileCodePage(FLangFileName));
+  if (!FPath.empty()) FLangFile = ParsedFile(FLangFileName);
+}
+
+std::shared_ptr<const TIniFile> TMultLang::ParsedFile(const std::string& name) {
+  TFileStamp stamp;
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0) {
+    stamp = {true, st.st_dev, st.st_ino, st.st_size,
+             static_cast<long long>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+             static_cast<long long>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+  }
+  if (FParsed && name == FParsedName && stamp == FParsedStamp) return FParsed;
+  FValues.clear();
+  FParsed = std::make_shared<const TIniFile>(name, LanguageFileCodePage(name));
+  FParsedName = name;
+  FParsedStamp = stamp;
+  return FParsed;
 }
 
 void TMultLang::CloseProjectFile() { FLangFile.reset(); }
@@ -130,7 +147,12 @@ std::string TMultLang::GetValue(const std::string& section, const std::string& p
   try {
     if (!FLangFile) SetProjectName(FProjectName);
     if (!FLangFile) return "";
-    return FLangFile->ReadString(section, prefix + name, "");
+    const std::string key = prefix + name;
+    if (FLangFile != FParsed) return FLangFile->ReadString(section, key, "");
+    std::string slot = section + '\x01' + key;
+    auto known = FValues.find(slot);
+    if (known != FValues.end()) return known->second;
+    return FValues.emplace(std::move(slot), FLangFile->ReadString(section, key, "")).first->second;
   } catch (const std::exception&) {
     CloseProjectFile();
     return "";

@@ -13,7 +13,10 @@
 //
 // Rules:
 // - A missing file, section or key gives the default ("1", "Gbk", empty),
-//   never an error. Nothing is cached: each text is read when asked for.
+//   never an error.
+// - The parsed project file is kept between look-ups and parsed again only
+//   when its name (folder, project, language) or the file itself (size,
+//   modification or change time) changes, so a text costs a look-up.
 // - A Misc text is a format, filled in one pass: "%s" takes the next of the
 //   six parameters (none left: empty), "%%" gives one '%', every other
 //   character is copied. A parameter's own text is never looked at again.
@@ -23,6 +26,8 @@
 
 #include <memory>
 #include <string>
+#include <sys/types.h>
+#include <unordered_map>
 
 #include "platform/vcl/Classes.h"
 
@@ -100,7 +105,23 @@ class TMultLang : public TComponent {
   std::string FFileSuffix;
   std::string FLangFileName;
   std::string FProjectName;
-  std::unique_ptr<TIniFile> FLangFile;
+  std::shared_ptr<const TIniFile> FLangFile;  // the open language file
+
+  // What the kept parse was made from; a file that is not there has none.
+  struct TFileStamp {
+    bool Exists = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    long long Modified = 0, Changed = 0;  // nanoseconds
+    bool operator==(const TFileStamp&) const = default;
+  };
+  std::shared_ptr<const TIniFile> ParsedFile(const std::string& name);
+  std::shared_ptr<const TIniFile> FParsed;
+  std::string FParsedName;
+  TFileStamp FParsedStamp;
+  // Values read from FParsed, by section, '\x01' and key.
+  std::unordered_map<std::string, std::string> FValues;
 };
 
 // Fills a Misc format: "%s" takes the next parameter, "%%" gives '%', the rest
