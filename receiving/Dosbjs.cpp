@@ -193,13 +193,14 @@ std::string TSBJS::FormatCellError(const std::string& format, const std::string&
 
 std::string TSBJS::InsertOneCell() {
   if (IsEmptyCell(CellText, CellNumber)) return Texts.CellDone;
-  const std::string cellError = FormatCellError(Texts.CellFormat, CellRow, CellCol, CellText, "", "", "");
+  // Built only for a wrong cell: most cells are right.
+  auto cellError = [this] { return FormatCellError(Texts.CellFormat, CellRow, CellCol, CellText, "", "", ""); };
   int row = 0;
   int col = 0;
-  if (!TryStrToInt(CellRow, row) || row == 0) return cellError;
-  if (!TryStrToInt(CellCol, col) || col == 0) return cellError;
+  if (!TryStrToInt(CellRow, row) || row == 0) return cellError();
+  if (!TryStrToInt(CellCol, col) || col == 0) return cellError();
   double number = 0;
-  if (!CellNumber.empty() && !TryParseNumber(CellNumber, number)) return cellError;
+  if (!CellNumber.empty() && !TryParseNumber(CellNumber, number)) return cellError();
   auto textOrNull = [](const std::string& s) { return s.empty() ? std::string("null") : QuoteLiteral(s); };
   try {
     SqlText = " insert into " + StagingTable +
@@ -207,9 +208,9 @@ std::string TSBJS::InsertOneCell() {
               SqlNumber(row) + "," + SqlNumber(col) + "," + textOrNull(CellText) + "," + SqlNumber(number) + "," +
               textOrNull(CellRowCode) + "," + textOrNull(CellColCode) + ")";
   } catch (const Exception&) {
-    return cellError;  // a text no literal can hold (a NUL byte)
+    return cellError();  // a text no literal can hold (a NUL byte)
   }
-  return Client->ExecSqlNoTrn(SqlText) != 0 ? Texts.CellDone : cellError;
+  return Client->ExecSqlNoTrn(SqlText) != 0 ? Texts.CellDone : cellError();
 }
 
 std::string TSBJS::DoSaveTable() {
