@@ -486,6 +486,62 @@ struct TDataSet::Impl {
     if (View.empty()) Bof = Eof = true;
   }
 
+  // Index order of two records, on the index columns.
+  static int compareOnIndex(const TRecord& a, const TRecord& b, const std::vector<int>& index) {
+    for (int c : index) {
+      const int cmp = compareValues(a.Values[std::size_t(c)], b.Values[std::size_t(c)]);
+      if (cmp != 0) return cmp;
+    }
+    return 0;
+  }
+
+  // Puts a record just added to Records where rebuildView would, without
+  // sorting again: after its equals in index order (a stable sort keeps
+  // fetch order, and the new record is the last fetched), else before the
+  // record it was inserted before. Rebuilds when that cannot be told.
+  void placeNewRecord(TRecord* posted) {
+    const std::vector<int> index = indexColumns();
+    if (Filtered || (!index.empty() && InsertBefore)) {
+      rebuildView(posted);
+      return;
+    }
+    auto at = View.end();
+    if (!index.empty())
+      at = std::upper_bound(View.begin(), View.end(), posted, [&](const TRecord* a, const TRecord* b) {
+        return compareOnIndex(*a, *b, index) < 0;
+      });
+    else if (InsertBefore)
+      at = std::find(View.begin(), View.end(), InsertBefore);
+    const auto placed = View.insert(at, posted);
+    Cur = int(placed - View.begin());
+  }
+
+  // Locate on the leading fields of the index, exact texts: the sorted view
+  // is searched. The position of the first match, -1 for none, -2 when the
+  // search does not apply (other fields, options, numbers, an empty text,
+  // which also matches a null).
+  int searchIndex(const std::vector<int>& cols, const std::vector<TValue>& values, unsigned options) const {
+    const std::vector<int> index = indexColumns();
+    if (options != 0 || cols.size() > index.size()) return -2;
+    std::vector<TValue> key;
+    for (std::size_t k = 0; k < cols.size(); ++k) {
+      if (cols[k] != index[k] || Columns[std::size_t(cols[k])].Type != TFieldType::ftString) return -2;
+      std::string text = valueText(values[k]);
+      if (text.empty()) return -2;
+      key.emplace_back(std::move(text));
+    }
+    auto compare = [&](const TRecord* r) {
+      for (std::size_t k = 0; k < key.size(); ++k) {
+        const int cmp = compareValues(r->Values[std::size_t(cols[k])], key[k]);
+        if (cmp != 0) return cmp;
+      }
+      return 0;
+    };
+    auto at = std::partition_point(View.begin(), View.end(), [&](const TRecord* r) { return compare(r) < 0; });
+    if (at == View.end() || compare(*at) != 0) return -1;
+    return int(at - View.begin());
+  }
+
   TRecord* findRecord(std::size_t id) const {
     for (const auto& r : Records)
       if (r->Id == id) return r.get();
@@ -800,6 +856,14 @@ bool TDataSet::Locate(const std::string& fields, const std::vector<TValue>& valu
   std::vector<int> cols;
   for (const std::string& name : splitNames(fields)) cols.push_back(d.fieldByName(name)->FColumn);
   if (cols.empty() || cols.size() != values.size()) raise("Locate needs one value per field");
+  const int found = d.searchIndex(cols, values, options);
+  if (found != -2) {
+    if (found < 0) return false;
+    d.Cur = found;
+    d.Bof = d.Eof = false;
+    d.scrolled();
+    return true;
+  }
   for (std::size_t i = 0; i < d.View.size(); ++i) {
     bool all = true;
     for (std::size_t k = 0; k < cols.size() && all; ++k) {
@@ -980,6 +1044,7 @@ void TDataSet::Post() {
   d.checkMasks(editing);
 
   TRecord* posted = nullptr;
+  bool viewKept = false;  // the edit changed nothing the view's order or filter reads
   if (inserting) {
     auto r = std::make_unique<TRecord>();
     r->Id = d.NextId++;
@@ -992,20 +1057,28 @@ void TDataSet::Post() {
       at = std::find_if(d.Records.begin(), d.Records.end(),
                         [&](const std::unique_ptr<TRecord>& x) { return x.get() == d.InsertBefore; });
     d.Records.insert(at, std::move(r));
+    d.placeNewRecord(posted);
   } else {
     posted = editing;
     if (posted->Values != d.Buffer) {
+      const std::vector<int> index = d.indexColumns();
+      viewKept = !d.Filtered;
+      for (int c : index)
+        viewKept = viewKept && compareValues(posted->Values[std::size_t(c)], d.Buffer[std::size_t(c)]) == 0 &&
+                   posted->Values[std::size_t(c)].index() == d.Buffer[std::size_t(c)].index();
       posted->Values = std::move(d.Buffer);
       if (posted->Status == TRecordStatus::Unchanged) {
         posted->Status = TRecordStatus::Modified;
         posted->ChangeSeq = d.NextSeq++;
       }
+    } else {
+      viewKept = true;
     }
+    if (!viewKept) d.rebuildView(posted);
   }
   d.Buffer.clear();
   d.BufferModified = false;
   d.InsertBefore = nullptr;
-  d.rebuildView(posted);
   d.Bof = d.Eof = false;
   d.setState(TDataSetState::dsBrowse);
   d.notify(TDataEvent::deDataSetChange);

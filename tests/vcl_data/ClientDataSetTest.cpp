@@ -216,6 +216,54 @@ TEST_F(ClientDataSet, LocateMatchesByFieldType) {
   EXPECT_THROW(cds->Locate("DWZD_BH;DWZD_MC", {S("01")}), EDatabaseError);
 }
 
+TEST_F(ClientDataSet, PostedRowsTakeTheirPlaceInTheIndexAndLocateFindsTheFirst) {
+  cds->SetIndexFieldNames("DWZD_BH;DWZD_MC");
+  cds->Open();
+  auto add = [&](const char* code, const char* name) {
+    cds->Append();
+    cds->FieldByName("DWZD_BH")->SetAsString(code);
+    cds->FieldByName("DWZD_MC")->SetAsString(name);
+    cds->Post();
+    EXPECT_EQ(cds->FieldByName("DWZD_MC")->AsString(), name);  // the posted row stays current
+  };
+  add("0101", "gamma");  // equal to a fetched row on the whole index: after it
+  add("00", "new");
+  add("0101", "delta");
+  EXPECT_EQ(column("DWZD_BH"), (Strings{"00", "01", "0101", "0101", "0101", "0102", "02"}));
+  EXPECT_EQ(column("DWZD_JS"), (Strings{"", "1", "", "2", "", "2", "1"}));
+
+  struct Case {
+    const char* fields;
+    std::vector<TValue> values;
+    unsigned options;
+    int recNo;  // 0: not found, the current row stays
+  };
+  const Case cases[] = {
+      {"DWZD_BH", {S("0101")}, 0, 3},  // the first of its equals
+      {"DWZD_BH;DWZD_MC", {S("0101"), S("gamma")}, 0, 4},
+      {"DWZD_BH", {I(2)}, 0, 0},       // "2" is no code
+      {"DWZD_BH", {S("0103")}, 0, 0},
+      {"DWZD_BH", {S("010")}, loPartialKey, 3},
+      {"DWZD_MC", {S("GAMMA")}, loCaseInsensitive, 4},
+  };
+  for (const Case& c : cases) {
+    cds->Last();
+    EXPECT_EQ(cds->Locate(c.fields, c.values, c.options), c.recNo != 0) << c.fields;
+    EXPECT_EQ(cds->RecNo(), c.recNo ? c.recNo : 7) << c.fields;
+  }
+  // An edit of a key moves its row; one of another field leaves it.
+  ASSERT_TRUE(cds->Locate("DWZD_BH", {S("00")}));
+  cds->Edit();
+  cds->FieldByName("DWZD_BH")->SetAsString("03");
+  cds->Post();
+  EXPECT_EQ(cds->RecNo(), 7);
+  cds->Edit();
+  cds->FieldByName("DWZD_JS")->SetAsString("5");
+  cds->Post();
+  EXPECT_EQ(cds->RecNo(), 7);
+  EXPECT_EQ(column("DWZD_BH"), (Strings{"01", "0101", "0101", "0101", "0102", "02", "03"}));
+}
+
 TEST_F(ClientDataSet, FindNearestGoesToTheFirstKeyNotBelow) {
   cds->Open();
   EXPECT_THROW(cds->FindNearest({S("01")}), EDatabaseError);  // needs an index
