@@ -47,9 +47,10 @@ int TAppClient::Impl::CountData(const std::string& owner, const std::string& dat
     TDataPacket cat = Select("SELECT LBZD_CON_TYPE FROM " + Y("HZLBZD") + " WHERE LBZD_BH = ?", {owner});
     if (cat.Rows.empty()) return 0;
     std::string type = Text(cat.Rows[0][0]);
-    std::string members, cells, ownerColumn;
+    std::string memberTable, memberColumn, cells, ownerColumn;
     if (type == "0") {
-      members = "SELECT DWZD_BH FROM " + Y("HZDWLB") + " WHERE LBZD_BH = ?";
+      memberTable = Y("HZDWLB");
+      memberColumn = "DWZD_BH";
       cells = Y("HZDWSJ");
       ownerColumn = "DWZD_BH";
     } else if (type == "1") {
@@ -65,11 +66,13 @@ int TAppClient::Impl::CountData(const std::string& owner, const std::string& dat
           if (seen.insert(member).second) todo.push_back(member);
         }
       }
-      members = "SELECT CON_LBBH FROM " + Y("HZLBCONLB") + " WHERE LBZD_BH = ?";
+      memberTable = Y("HZLBCONLB");
+      memberColumn = "CON_LBBH";
       cells = Y("HZHZSJ");
       ownerColumn = "LBZD_BH";
     } else if (type == "2") {
-      members = "SELECT CON_BMBH FROM " + Y("HZLBCONBM") + " WHERE LBZD_BH = ?";
+      memberTable = Y("HZLBCONBM");
+      memberColumn = "CON_BMBH";
       cells = Y("HZBMSJ");
       ownerColumn = "BMZD_BH";
     } else {
@@ -82,12 +85,20 @@ int TAppClient::Impl::CountData(const std::string& owner, const std::string& dat
     const std::string rows = Y("HZHZD"), cols = Y("HZLZD"), result = Y("HZHZSJ");
     // Source ids map to the target's ids through the coordinates, so a
     // redirected result lands on the big report's rows and columns; without
-    // a redirect the mapping is the identity.
+    // a redirect the mapping is the identity. The work starts from the
+    // category's members and their cells of the report (the cell key's
+    // prefix), then looks up each cell's row and column: SQLite keeps the
+    // order of a CROSS JOIN, so it cannot start from the dictionaries and
+    // rescan the members' cells for each of their rows.
+    const std::string join = Postgres() ? ", " : " CROSS JOIN ";
     const std::string mapping =
-        " JOIN " + rows + " SH ON SH.BBZD_BH = C.BBZD_BH AND SH.BBZD_DATE = C.BBZD_DATE AND SH.HZD_ORDE = C.HZD_ORDE"
-        " JOIN " + rows + " TH ON TH.BBZD_BH = ? AND TH.BBZD_DATE = C.BBZD_DATE AND TH.HZD_ZB = SH.HZD_ZB"
-        " JOIN " + cols + " SL ON SL.BBZD_BH = C.BBZD_BH AND SL.BBZD_DATE = C.BBZD_DATE AND SL.LZD_ORDE = C.LZD_ORDE"
-        " JOIN " + cols + " TL ON TL.BBZD_BH = ? AND TL.BBZD_DATE = C.BBZD_DATE AND TL.LZD_ZB = SL.LZD_ZB";
+        " FROM " + memberTable + " M" + join + cells + " C" + join + rows + " SH" + join + rows + " TH" + join + cols +
+        " SL" + join + cols + " TL WHERE M.LBZD_BH = ? AND C." + ownerColumn + " = M." + memberColumn +
+        " AND C.BBZD_BH = ? AND C.BBZD_DATE = ?"
+        " AND SH.BBZD_BH = C.BBZD_BH AND SH.BBZD_DATE = C.BBZD_DATE AND SH.HZD_ORDE = C.HZD_ORDE"
+        " AND TH.BBZD_BH = ? AND TH.BBZD_DATE = C.BBZD_DATE AND TH.HZD_ZB = SH.HZD_ZB"
+        " AND SL.BBZD_BH = C.BBZD_BH AND SL.BBZD_DATE = C.BBZD_DATE AND SL.LZD_ORDE = C.LZD_ORDE"
+        " AND TL.BBZD_BH = ? AND TL.BBZD_DATE = C.BBZD_DATE AND TL.LZD_ZB = SL.LZD_ZB";
     TWriteScope scope(*this);
     if (target == report) {
       Write("DELETE FROM " + result + " WHERE LBZD_BH = ? AND BBZD_BH = ? AND BBZD_DATE = ?", {owner, target, date});
@@ -102,12 +113,11 @@ int TAppClient::Impl::CountData(const std::string& owner, const std::string& dat
     }
     Write("INSERT INTO " + result +
               " (LBZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, H_BZBM, L_BZBM, DYZD_SJ, DYZD_DATA) "
-              "SELECT ?, ?, ?, TH.HZD_ORDE, TL.LZD_ORDE, MAX(C.H_BZBM), MAX(C.L_BZBM), NULL, SUM(C.DYZD_DATA) FROM " +
-              cells + " C" + mapping + " WHERE C." + ownerColumn + " IN (" + members +
-              ") AND C.BBZD_BH = ? AND C.BBZD_DATE = ? AND C.DYZD_DATA IS NOT NULL"
-              " AND (SL.LZD_SZ IN ('1', 'Y') OR SL.LZD_HZ IN ('1', 'Y'))"
+              "SELECT ?, ?, ?, TH.HZD_ORDE, TL.LZD_ORDE, MAX(C.H_BZBM), MAX(C.L_BZBM), NULL, SUM(C.DYZD_DATA)" +
+              mapping +
+              " AND C.DYZD_DATA IS NOT NULL AND (SL.LZD_SZ IN ('1', 'Y') OR SL.LZD_HZ IN ('1', 'Y'))"
               " GROUP BY TH.HZD_ORDE, TL.LZD_ORDE",
-          {owner, target, date, target, target, owner, report, date});
+          {owner, target, date, owner, report, date, target, target});
     scope.Commit();
     return 1;
   } catch (const EDbError&) {
