@@ -218,8 +218,12 @@ QRect TFormWindow::PlaceOf(const std::string& name) const {
 
 std::vector<std::pair<std::string, QWidget*>> TFormWindow::ShownWidgets() const {
   std::vector<std::pair<std::string, QWidget*>> out;
+  // Pages are placed by their page control; a control the layout gives no
+  // size is not meant to be seen.
   for (const auto& b : FBindings)
-    if (b->Widget && b->Control->Showing()) out.emplace_back(b->Name, b->Widget.data());
+    if (b->Widget && b->Control->Showing() && !dynamic_cast<const TTabSheet*>(b->Control) &&
+        (b->Control->Align() != alNone || (b->Control->Width() > 0 && b->Control->Height() > 0)))
+      out.emplace_back(b->Name, b->Widget.data());
   return out;
 }
 

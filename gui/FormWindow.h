@@ -45,7 +45,7 @@ class TFormWindow : public QDialog {
   QWidget* WidgetOf(const std::string& name) const;
   // The place a control has in the window, from the layout (tests).
   QRect PlaceOf(const std::string& name) const;
-  // Every control shown, by name, with its widget (tests).
+  // Every control shown with a place of its own, by name, with its widget (tests).
   std::vector<std::pair<std::string, QWidget*>> ShownWidgets() const;
 
  protected:

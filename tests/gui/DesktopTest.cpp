@@ -1,0 +1,163 @@
+// The real desktop worked with the mouse and keys gives what the answer
+// file of the same steps gives.
+#include <filesystem>
+#include <fstream>
+
+#include <QTabBar>
+
+#include "entry/Exports.h"
+#include "host/PackageWriter.h"
+#include "tests/gui/Compare.h"
+#include "tests/support/TempFolder.h"
+
+MVTL_COMMAND(MVTL_SBJS);
+MVTL_COMMAND(Dict_DWZD);
+MVTL_COMMAND(Dict_LBZD);
+MVTL_COMMAND(Dict_DWZDImp);
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Desktop : public GuiTest {
+ protected:
+  std::string Package(const std::string& unit, std::vector<TPackageReport> reports) {
+    TPackage p;
+    p.Version = 1;
+    p.UnitCode = unit;
+    p.UnitName = "单位" + unit;
+    p.ReportDate = "20260315";
+    p.DataFileName = unit + ".dat";
+    p.Reports = std::move(reports);
+    return WritePackage(Folder.Path().string(), unit + ".inf", p);
+  }
+  static QString Q(const std::string& s) { return QString::fromStdString(s); }
+  TTempFolder Folder{"mvtl-gui"};
+};
+
+TEST_P(Desktop, ReceiveWithShiftAndCtrlClickedRowsStoresWhatTheAnswerFileStores) {
+  const std::string a = Package("0101", {{"ZCFZ", "balance", false, {{4, 2, "", "7", "", ""}}, {}},
+                                         {"LR", "income", false, {{3, 2, "", "4", "", ""}}, {}}});
+  const std::string b = Package("0102", {{"ZCFZ", "balance", false, {{4, 2, "", "9", "", ""}}, {}},
+                                         {"LR", "income", false, {{3, 2, "", "5", "", ""}}, {}}});
+  const std::string c = Package("0201", {{"LR", "income", false, {{3, 2, "", "6", "", ""}}, {}}});
+  const std::vector<std::string> tables = {"HZDWSJ", "HZDWBB"};
+  // Units 0101 to 0201 by a Shift-click, then 0102 off again by a Ctrl-click;
+  // reports LR and ZCFZ by a click and a Ctrl-click.
+  const std::string answers = "form wSBJS: click btnSelFile\nfiles \"" + a + "\" \"" + b + "\" \"" + c +
+                              "\"\nform wSBJS: row lvDW 0; row lvDW 2 shift; row lvDW 1 ctrl; row lvBB 0; "
+                              "row lvBB 1 ctrl; tick cbCheck; click btnOK\n"
+                              "form wSBJSResult: key esc\n";
+  const std::vector<std::string> scripted = Scripted(MVTL_SBJS, answers, tables);
+  const std::vector<std::string> shown = AtTheDesktop(
+      MVTL_SBJS,
+      [&](TPerson& person) {
+        person.At("wSBJS", [](QWidget& w) { Click(w, "btnSelFile"); });
+        person.At("OpenDialog", [&](QWidget& d) { ChooseFiles(d, {Q(a), Q(b), Q(c)}); });
+        person.At("wSBJS", [](QWidget& w) { ClickRow(w, "lvDW", 0); });
+        person.At("wSBJS", [](QWidget& w) { ClickRow(w, "lvDW", 2, Qt::ShiftModifier); });
+        person.At("wSBJS", [](QWidget& w) { ClickRow(w, "lvDW", 1, Qt::ControlModifier); });
+        person.At("wSBJS", [](QWidget& w) { ClickRow(w, "lvBB", 0); });
+        person.At("wSBJS", [](QWidget& w) { ClickRow(w, "lvBB", 1, Qt::ControlModifier); });
+        person.At("wSBJS", [](QWidget& w) { Click(w, "cbCheck"); });
+        person.At("wSBJS", [](QWidget& w) { Key(w, Qt::Key_Return); });  // the default button
+        person.At("wSBJSResult", [](QWidget& w) { Key(w, Qt::Key_Escape); });
+      },
+      tables);
+  EXPECT_FALSE(scripted.empty());
+  EXPECT_EQ(shown, scripted);
+}
+
+// A click on the tab of a page control.
+void PickTab(QWidget& w, const char* pages, int index) {
+  QTabBar* bar = Widget<QTabWidget>(w, pages).tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+TEST_P(Desktop, UnitDictionaryMarksUnitsAndAssignsAReportAsTheAnswerFileDoes) {
+  // Pre-order of the demo tree: 01, 0101, 0102, 02, 0201, 0202.
+  const std::string answers =
+      "form TwFmDWZD: select Dbtv 1; key space; select Dbtv 2; key space; tab PageCtrl 1; click BtnQuery\n"
+      "form TFmSBBB: row lvSrc 1; click sbAdd; click btnOK\n"
+      "form TwFmDWZD: click BtnExit\n";
+  const std::vector<std::string> tables = {"HZDWSB", "HZDWZD"};
+  const std::vector<std::string> scripted = Scripted(Dict_DWZD, answers, tables);
+  const std::vector<std::string> shown = AtTheDesktop(
+      Dict_DWZD,
+      [](TPerson& person) {
+        for (const char* unit : {"0101", "0102"}) {
+          person.At("FmDWZD", [unit](QWidget& w) { PickNode(w, "Dbtv", unit); });
+          person.At("FmDWZD", [](QWidget& w) { Key(w, Qt::Key_Space); });
+        }
+        person.At("FmDWZD", [](QWidget& w) {
+          auto& tree = Widget<QTreeWidget>(w, "Dbtv");
+          const auto marked = tree.findItems("01", Qt::MatchStartsWith | Qt::MatchRecursive);
+          int ticked = 0;
+          for (QTreeWidgetItem* item : marked) ticked += item->checkState(0) == Qt::Checked;
+          EXPECT_EQ(ticked, 2);  // the marks show
+          PickTab(w, "PageCtrl", 1);
+        });
+        person.At("FmDWZD", [](QWidget& w) { Click(w, "BtnQuery"); });
+        person.At("FmSBBB", [](QWidget& w) { ClickRow(w, "lvSrc", 1); });
+        person.At("FmSBBB", [](QWidget& w) { Click(w, "sbAdd"); });
+        person.At("FmSBBB", [](QWidget& w) { Click(w, "btnOK"); });
+        person.At("FmDWZD", [](QWidget& w) { Click(w, "BtnExit"); });
+      },
+      tables);
+  EXPECT_EQ(shown, scripted);
+}
+
+TEST_P(Desktop, CategoryContainmentPickerTakesCtrlClickedUnitsAsTheAnswerFileDoes) {
+  // The members picker of the demo's category 0501, reached by its node.
+  const std::vector<std::string> tables = {"HZDWLB"};
+  // Graded codes in code order are the tree's pre-order.
+  int node = 0;
+  {
+    TTestDb probe(GetParam());
+    node = static_cast<int>(probe.Count("HZLBZD", "LBZD_BH < '0501'"));
+  }
+  const std::string script =
+      "form TwLBZDMaintain: select Dbtv " + std::to_string(node) + "; click BtnLbCon\n"
+      "form TwLbContain: row lvEx 1; row lvEx 4 ctrl; click sbAdd; row lvEx 2; row lvEx 3 shift; click sbAdd; "
+      "key enter\n"
+      "form TwLBZDMaintain: click BtnExit\n";
+  const std::vector<std::string> scripted = Scripted(Dict_LBZD, script, tables);
+  const std::vector<std::string> shown = AtTheDesktop(
+      Dict_LBZD,
+      [&](TPerson& person) {
+        person.At("wLBZDMaintain", [node](QWidget& w) { PickNodeAt(w, "Dbtv", node); });
+        person.At("wLBZDMaintain", [](QWidget& w) { Click(w, "BtnLbCon"); });
+        person.At("wLbContain", [](QWidget& w) { ClickRow(w, "lvEx", 1); });
+        person.At("wLbContain", [](QWidget& w) { ClickRow(w, "lvEx", 4, Qt::ControlModifier); });
+        person.At("wLbContain", [](QWidget& w) { Click(w, "sbAdd"); });
+        person.At("wLbContain", [](QWidget& w) { ClickRow(w, "lvEx", 2); });
+        person.At("wLbContain", [](QWidget& w) { ClickRow(w, "lvEx", 3, Qt::ShiftModifier); });
+        person.At("wLbContain", [](QWidget& w) { Click(w, "sbAdd"); });
+        person.At("wLbContain", [](QWidget& w) { Key(w, Qt::Key_Return); });
+        person.At("wLBZDMaintain", [](QWidget& w) { Click(w, "BtnExit"); });
+      },
+      tables);
+  EXPECT_EQ(shown, scripted);
+}
+
+TEST_P(Desktop, UnitImportTakesTheTypedFileNameAndTheBoxAsTheAnswerFileDoes) {
+  const fs::path file = Folder.Path() / "units.txt";
+  std::ofstream(file, std::ios::binary) << "X\t0101\tNew name\t3\t1\tNew short\tSAP1\r\n"
+                                           "\t0301\tNew unit\t1\t1\t\t\r\n";
+  const std::string answers = "files \"" + file.string() + "\"\nbox ok\n";
+  const std::vector<std::string> tables = {"HZDWZD"};
+  // The new unit's id comes from the client: compare what the person sees.
+  const std::vector<std::string> scripted = Scripted(Dict_DWZDImp, answers, tables);
+  const std::vector<std::string> shown = AtTheDesktop(
+      Dict_DWZDImp,
+      [&](TPerson& person) {
+        person.At("OpenDialog", [&](QWidget& d) { ChooseFiles(d, {Q(file.string())}); });
+        person.At("MessageBox", [](QWidget& box) { ClickBoxButton(box, QMessageBox::Ok); });
+      },
+      tables);
+  EXPECT_EQ(shown, scripted);
+}
+
+MVTL_DB_TEST(Desktop);
+
+}  // namespace
