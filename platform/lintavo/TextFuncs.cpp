@@ -36,22 +36,21 @@ bool parseCell(const std::string& text, int& row, int& col) {
   size_t i = 0;
   if (i < cell.size() && cell[i] == '$') ++i;
   const size_t lettersBegin = i;
-  long column = 0;
-  while (i < cell.size() && isLetter(cell[i])) {
-    column = column * 26 + (std::toupper(static_cast<unsigned char>(cell[i])) - 'A' + 1);
-    ++i;
-  }
+  // Counted before they are summed, so a long run cannot overflow the sum.
+  while (i < cell.size() && isLetter(cell[i])) ++i;
   const size_t letters = i - lettersBegin;
   if (letters == 0 || letters > 3) return false;
+  long column = 0;
+  for (size_t at = lettersBegin; at < i; ++at)
+    column = column * 26 + (std::toupper(static_cast<unsigned char>(cell[at])) - 'A' + 1);
   if (i < cell.size() && cell[i] == '$') ++i;
   const size_t digitsBegin = i;
-  long rowNumber = 0;
-  while (i < cell.size() && isDigit(cell[i])) {
-    rowNumber = rowNumber * 10 + (cell[i] - '0');
-    ++i;
-  }
+  while (i < cell.size() && isDigit(cell[i])) ++i;
   const size_t digits = i - digitsBegin;
-  if (digits == 0 || digits > 9 || i != cell.size() || rowNumber < 1) return false;
+  if (digits == 0 || digits > 9 || i != cell.size()) return false;
+  long rowNumber = 0;
+  for (size_t at = digitsBegin; at < i; ++at) rowNumber = rowNumber * 10 + (cell[at] - '0');
+  if (rowNumber < 1) return false;
   row = static_cast<int>(rowNumber);
   col = static_cast<int>(column);
   return true;

@@ -54,7 +54,8 @@ TEST(ImporterText, QuotesAndColumnLetters) {
   EXPECT_EQ(TImportUnitData::StripQuotes("12\""), "12");
   EXPECT_EQ(TImportUnitData::StripQuotes("a\"b"), "a\"b");
   for (auto [letters, column] : std::vector<std::pair<std::string, int>>{
-           {"", 0}, {"A", 1}, {"Z", 26}, {"AA", 27}, {"ZZ", 702}, {"b", 2}, {"1", 0}})
+           {"", 0}, {"A", 1}, {"Z", 26}, {"AA", 27}, {"ZZ", 702}, {"b", 2}, {"1", 0},
+           {std::string(40, 'Z'), 0}})
     EXPECT_EQ(TImportUnitData::ColumnNumber(letters), column) << letters;
 }
 

@@ -78,6 +78,9 @@ TEST(LintavoText, CellRangeParsesA1Ranges) {
       {"ABCD1", false, 0, 0, 0, 0},
       {"A1x", false, 0, 0, 0, 0},
       {"A1234567890", false, 0, 0, 0, 0},
+      {std::string(40, 'Z') + "1", false, 0, 0, 0, 0},
+      {"A" + std::string(40, '9'), false, 0, 0, 0, 0},
+      {std::string(40, 'Z') + "1:" + std::string(40, 'Z') + "1", false, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     int r1 = -1, c1 = -1, r2 = -1, c2 = -1;
