@@ -185,9 +185,28 @@ class TParser {
     return FTokens.Next().Text;
   }
 
+  // Nesting deeper than any form needs is refused before it can exhaust the stack.
+  static constexpr int kMaxDepth = 64;
+  class TNesting {
+   public:
+    TNesting(int& depth, int line) : FDepth(depth) {
+      if (++FDepth > kMaxDepth) {
+        --FDepth;
+        FailAt(line, "nested deeper than " + std::to_string(kMaxDepth) + " levels");
+      }
+    }
+    ~TNesting() { --FDepth; }
+    TNesting(const TNesting&) = delete;
+    TNesting& operator=(const TNesting&) = delete;
+
+   private:
+    int& FDepth;
+  };
+
   TLayoutObject ParseObject() {
     if (!IsKeyword("object") && !IsKeyword("inherited") && !IsKeyword("inline"))
       FailAt(FTokens.Peek().Line, "'object' expected");
+    TNesting nesting(FDepth, FTokens.Peek().Line);
     TLayoutObject obj;
     obj.Line = FTokens.Next().Line;
     std::string first = ExpectIdent("a name");
@@ -227,6 +246,7 @@ class TParser {
   }
 
   TLayoutValue ParseValue() {
+    TNesting nesting(FDepth, FTokens.Peek().Line);
     TLayoutValue v;
     const TToken& t = FTokens.Peek();
     v.Line = t.Line;
@@ -316,6 +336,7 @@ class TParser {
   }
 
   TTokenizer FTokens;
+  int FDepth = 0;
 };
 
 // --- registry ---

@@ -252,6 +252,14 @@ TEST(FormLayoutErrors, NameTheLine) {
       {"object F: TForm\n  object B: TButton\n  end\n  object B: TEdit\n  end\nend\n", "line 4: duplicate name B"},
       {"object F: TForm\n  Width = 'wide'\nend\n", "line 2: an integer expected"},
       {"object F: TForm\n  object B: TButton\n", "object B has no 'end'"},
+      // Nesting that would exhaust the stack: a long run of parentheses, objects in objects.
+      {"object F: TForm\n  Tag = " + std::string(100000, '(') + "\nend\n", "line 2: nested deeper than 64 levels"},
+      {[] {
+         std::string text = "object F: TForm\n";
+         for (int i = 0; i < 100; ++i) text += "object P" + std::to_string(i) + ": TPanel\n";
+         return text;
+       }(),
+       "line 65: nested deeper than 64 levels"},
   };
   for (const auto& [text, message] : cases) {
     TBare form;
