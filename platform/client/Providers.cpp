@@ -261,9 +261,12 @@ TDataPacket TAppClient::Impl::SmartRecords(long selector, const std::string& par
 
 int TAppClient::Impl::SubmissionComplete(const std::string& param) {
   auto [unit, date] = SplitAtComma(param);
-  TDataPacket p = Select("SELECT COUNT(*), SUM(CASE WHEN EXISTS (SELECT 1 FROM " + Y("HZDWBB") +
+  // The tables of the month's own year: the status query may show another year than the working one.
+  const std::string suffix = mvtl::client::YearSuffix(date.substr(0, 4), C.CurrentYear);
+  const std::string reportDict = (C.SystemKind == "BB" ? "LCBBZD" : "HZBBZD") + suffix;
+  TDataPacket p = Select("SELECT COUNT(*), SUM(CASE WHEN EXISTS (SELECT 1 FROM HZDWBB" + suffix +
                              " R WHERE R.DWZD_BH = S.DWZD_BH AND R.BBZD_BH = B.BBZD_BH AND R.BBZD_DATE = B.BBZD_DATE)"
-                             " THEN 1 ELSE 0 END) FROM " + Y("HZDWSB") + " S JOIN " + ReportDict() +
+                             " THEN 1 ELSE 0 END) FROM HZDWSB" + suffix + " S JOIN " + reportDict +
                              " B ON B.BBZD_ORDE = S.BBZD_ORDE WHERE S.DWZD_BH = ? AND B.BBZD_DATE = ?",
                          {unit, date});
   if (p.Rows.empty() || IsNull(p.Rows[0][0])) return 0;

@@ -190,6 +190,24 @@ TEST_P(StatusQueryPastYear, ReadsTheYearTablesAndKeepsTheTemporaryNameUnsuffixed
   EXPECT_FALSE(ZeroTableExists());
 }
 
+TEST_P(StatusQueryPastYear, AfterTheSwitchToTheCurrentYearTheStatusReadsThatYearsTables) {
+  Db().AddYear("2026", true);
+  Client().FailStatement(1);  // the first load, of the working year
+  Desktop.Box(IDOK);
+  Desktop.OnForm("wSbcx", [&](TUser& user) {
+    TwSbcx& form = Form(user);
+    EXPECT_EQ(form.Year->Value(), 2026);
+    EXPECT_EQ(form.YearSuffix, "");
+    ASSERT_EQ(form.Grid->RowCount(), 3);
+    EXPECT_EQ(Row(*form.Grid, 1), (Strings{"0101", ShortName("0101"), "2026-03-31", "10:00:00",
+                                           Lang.Text("TS_SBBS_1"), Lang.Text("TS_YC_1")}));
+    EXPECT_EQ(Row(*form.Grid, 2)[4], Lang.Text("TS_SBBS_2"));
+    user.Click("bttnExit");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Desktop.Boxes().size(), 1u);
+}
+
 MVTL_DB_TEST(StatusQuery);
 MVTL_DB_TEST(StatusQueryPastYear);
 
