@@ -86,6 +86,14 @@ std::int32_t GetTCParam(TCommandFrame& frame) {
     }
   }  // the dialog is released before the category is made
   if (reports.empty() || unitList.empty()) return kFailed;
+  // Every category code is as long as the first, so the text's length is
+  // known now: a result too long for the buffer is refused before anything
+  // is written, and no category is left behind.
+  if (TCParamResult("A0", reports, reportDate, unitList).size() > kResultBufChars) {
+    WriteResultBuf(param.ResultBuf, "");
+    frame.Box(frame.Text("MVTLMS_MVGTP_4"), MB_OK | MB_ICONWARNING);
+    return kFailed;
+  }
 
   const std::string category = CreateTempLb(client, unitList);
   if (category.empty()) {

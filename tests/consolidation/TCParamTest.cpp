@@ -223,6 +223,39 @@ TEST_P(GetTCParam, ResultLongerThanTheBufferIsRefused) {
   EXPECT_EQ(buffer[kResultBufChars + 1], '#');
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].Text, lang.Text("MVTLMS_MVGTP_4"));
+  // Refused before anything was written: no category, no links, no consolidated cells.
+  EXPECT_EQ(Db().Count("HZLBZD", "LBZD_BH >= 'A0'"), 0);
+  EXPECT_EQ(Db().Count("HZDWLB", "LBZD_BH >= 'A0'"), 0);
+  EXPECT_EQ(Db().Count("HZHZSJ", "LBZD_BH >= 'A0'"), 0);
+}
+
+TEST_P(GetTCParam, ResultOfExactlyTheBufferFitsWithItsZero) {
+  // One report, and units whose list brings the text to exactly 1024 bytes.
+  const std::string zcfz = Db().Value("select BBZD_ORDE from HZBBZD where BBZD_BH = 'ZCFZ' and BBZD_DATE = '202603'");
+  const std::string fixed = TCParamResult("A0", {{"ZCFZ", zcfz, "资产负债表"}}, "202603", "");
+  std::vector<std::string> codes;
+  std::string list;
+  for (int i = 0; list.size() + 5 < kResultBufChars - fixed.size(); ++i) {
+    codes.push_back(std::to_string(9000 + i));
+    list += (list.empty() ? "" : ",") + codes.back();
+  }
+  // Pad the last code so the text fills the buffer to the byte.
+  codes.back() += std::string(kResultBufChars - fixed.size() - list.size(), 'X');
+  for (const std::string& code : codes) {
+    Db().Exec("insert into HZDWZD (DWZD_ORDE, DWZD_BH, DWZD_MC, DWZD_JS, DWZD_MX, DWZD_JC) values (?, ?, ?, '1', '1', ?)",
+              {TValue("X" + code), TValue(code), TValue(code), TValue(code)});
+    Db().Exec("insert into HZDWQX (QX_USER, QX_CODE, QX_LEVEL, QX_FLAGS) values ('DEMO', ?, '3', '111111')",
+              {TValue(code)});
+  }
+  desktop.OnForm("TDwbbDlg", [codes](TUser& user) {
+    auto& dialog = static_cast<TGrelmSelectDlg&>(user.Form());
+    SelectCodes(user, *dialog.OwnerGrid, codes);
+    SelectCodes(user, *dialog.ReportGrid, {"ZCFZ"});
+    user.Click("btnOK");
+  });
+  EXPECT_EQ(MVTL_GetTCParam(&param), 0);
+  EXPECT_EQ(std::strlen(buffer), kResultBufChars);
+  EXPECT_EQ(Db().Count("HZLBZD", "LBZD_BH = 'A0'"), 1);
 }
 
 MVTL_DB_TEST(GetTCParam);
