@@ -1,6 +1,9 @@
 #include "host/Database.h"
 
 #include <cctype>
+#include <filesystem>
+
+#include "platform/client/Schema.h"
 
 namespace {
 
@@ -57,8 +60,23 @@ bool ParseDatabaseOptions(const std::vector<std::string>& args, TDatabaseOptions
 
 std::unique_ptr<TAppClient> MakeClient(const TDatabaseOptions& options) {
   auto client = std::make_unique<TAppClient>();
-  if (!options.PgConnInfo.empty()) client->OpenPostgreSQL(options.PgConnInfo);
-  else client->OpenSQLite(options.SQLitePath.empty() ? "mosvantrel.db" : options.SQLitePath);
+  // Only `mvtl init` makes a database; opening a mistyped path would create an empty one.
+  const std::string path = options.SQLitePath.empty() ? "mosvantrel.db" : options.SQLitePath;
+  if (options.PgConnInfo.empty() && !std::filesystem::is_regular_file(path))
+    throw EDbError("no database " + path + " (make one with mvtl init)");
+  if (!options.PgConnInfo.empty()) {
+    client->OpenPostgreSQL(options.PgConnInfo);
+  } else {
+    try {
+      client->OpenSQLite(path);
+    } catch (const EDbError& e) {
+      throw EDbError("cannot open " + path + ": " + e.what(), e.Code());
+    }
+  }
+  if (!mvtl::client::HasSchema(client->Backend()))
+    // The connection string may hold a password, so only a file is named.
+    throw EDbError((options.PgConnInfo.empty() ? path : std::string("the PostgreSQL database")) +
+                   " was not made by mvtl init");
   if (!options.Year.empty()) {
     client->WorkYear = options.Year;
     if (client->CurrentYear < options.Year) client->CurrentYear = options.Year;

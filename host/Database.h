@@ -24,7 +24,8 @@ struct TDatabaseOptions {
 // with a message when a value is missing or malformed.
 bool ParseDatabaseOptions(const std::vector<std::string>& args, TDatabaseOptions& options, std::string& error);
 
-// A connected client; raises EDbError when the database cannot be opened.
+// A connected client; raises EDbError when the database cannot be opened or
+// was not made by `mvtl init` (a missing SQLite file is never created).
 // The database's newest year tables decide CurrentYear: the current year
 // unless the working year is later.
 std::unique_ptr<TAppClient> MakeClient(const TDatabaseOptions& options);

@@ -231,6 +231,18 @@ std::vector<std::string> CreateTableStatements(const TTableDef& table, const std
   return out;
 }
 
+bool HasSchema(TDbBackend& db) {
+  for (const auto& table : SchemaTables()) {
+    if (table.Yearly) continue;
+    try {
+      db.Query("SELECT 1 FROM " + table.Name + " WHERE 1 = 0");
+    } catch (const EDbError&) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void CreateSchema(TDbBackend& db, const std::string& workYear, const std::string& currentYear) {
   std::string script;
   if (db.Kind() == 3) {

@@ -48,6 +48,10 @@ std::string YearSuffix(const std::string& workYear, const std::string& currentYe
 // CREATE statements of one table for a backend kind (2 SQLite, 3 PostgreSQL).
 std::vector<std::string> CreateTableStatements(const TTableDef& table, const std::string& suffix, int dbKind);
 
+// True when the database holds every table that exists once per database,
+// as one made by CreateSchema does (the host's `mvtl init`).
+bool HasSchema(TDbBackend& db);
+
 // Creates what is missing: the fixed tables and the compatibility objects,
 // and the year tables of `workYear` (suffixed by the rule above). Idempotent.
 void CreateSchema(TDbBackend& db, const std::string& workYear, const std::string& currentYear);
