@@ -39,6 +39,15 @@ class UnitForm : public DictionaryTest {
     for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
     return out;
   }
+  // A person marks `units`, opens the report assignment on the included-reports page, then leaves.
+  void AssignForMarked(const std::vector<std::string>& units) {
+    desktop.OnForm("TwFmDWZD", [units](TUser& user) {
+      MarkCodes(user, "Dbtv", units);
+      user.PickTab("PageCtrl", "TabSheetSBBB");
+      user.Click("BtnQuery");
+      user.Click("BtnExit");
+    });
+  }
   std::vector<std::string> Included(const std::string& unit, const std::string& period = "202603") {
     std::vector<std::string> out;
     for (const auto& row : Db().Query("select B.BBZD_BH from HZDWSB S join HZBBZD B on B.BBZD_ORDE = S.BBZD_ORDE "
@@ -202,12 +211,7 @@ TEST_P(UnitForm, UnitAddedAssignedAndDeletedInOneSessionLeavesNoAssignment) {
 TEST_P(UnitForm, AssignmentWritesForEveryMarkedUnitOnOkAndNothingOnCancel) {
   for (int ok : {1, 0}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
-    desktop.OnForm("TwFmDWZD", [](TUser& user) {
-      MarkCodes(user, "Dbtv", {"0101", "0102"});
-      user.PickTab("PageCtrl", "TabSheetSBBB");
-      user.Click("BtnQuery");
-      user.Click("BtnExit");
-    });
+    AssignForMarked({"0101", "0102"});
     desktop.OnForm("TFmSBBB", [ok](TUser& user) {
       auto& dialog = static_cast<TFmSBBB&>(user.Form());
       EXPECT_EQ(Captions(*dialog.lvDW), (std::vector<std::string>{"0101", "0102"}));
@@ -238,12 +242,7 @@ TEST_P(UnitForm, AssignmentWritesForEveryMarkedUnitOnOkAndNothingOnCancel) {
 }
 
 TEST_P(UnitForm, AReportOfTwoUnitsMovesAsOneRow) {
-  desktop.OnForm("TwFmDWZD", [](TUser& user) {
-    MarkCodes(user, "Dbtv", {"0101", "0102"});
-    user.PickTab("PageCtrl", "TabSheetSBBB");
-    user.Click("BtnQuery");
-    user.Click("BtnExit");
-  });
+  AssignForMarked({"0101", "0102"});
   desktop.OnForm("TFmSBBB", [](TUser& user) {
     auto& dialog = static_cast<TFmSBBB&>(user.Form());
     using Codes = std::vector<std::string>;
@@ -271,12 +270,7 @@ TEST_P(UnitForm, AReportOfTwoUnitsMovesAsOneRow) {
 }
 
 TEST_P(UnitForm, RefusedMoveLeavesTheReportWhereItWasAndSaysWhy) {
-  desktop.OnForm("TwFmDWZD", [](TUser& user) {
-    MarkCodes(user, "Dbtv", {"0101", "0102"});
-    user.PickTab("PageCtrl", "TabSheetSBBB");
-    user.Click("BtnQuery");
-    user.Click("BtnExit");
-  });
+  AssignForMarked({"0101", "0102"});
   desktop.OnForm("TFmSBBB", [this](TUser& user) {
     auto& dialog = static_cast<TFmSBBB&>(user.Form());
     SelectRows(user, "lvDest", {"LR", "XJLL"});
@@ -297,12 +291,7 @@ TEST_P(UnitForm, RefusedMoveLeavesTheReportWhereItWasAndSaysWhy) {
 }
 
 TEST_P(UnitForm, FailedCommitOfTheAssignmentIsReported) {
-  desktop.OnForm("TwFmDWZD", [](TUser& user) {
-    MarkCodes(user, "Dbtv", {"0102"});
-    user.PickTab("PageCtrl", "TabSheetSBBB");
-    user.Click("BtnQuery");
-    user.Click("BtnExit");
-  });
+  AssignForMarked({"0102"});
   desktop.OnForm("TFmSBBB", [this](TUser& user) {
     SelectRows(user, "lvSrc", {"XJLL"});
     user.Click("sbAdd");
