@@ -491,11 +491,8 @@ std::string TAppClient::GetTmpTblName(const std::string& base) {
   if (base == "DWSJ") {
     if (FImpl->StagingTable.empty()) {
       std::string name = "DWSJ" + FImpl->UniqueTag(7);
-      std::string dbl = FImpl->Postgres() ? "DOUBLE PRECISION" : "DOUBLE";
-      FImpl->Write("CREATE TEMPORARY TABLE " + name +
-                   " (DWZD_BH VARCHAR(20), BBZD_BH VARCHAR(20), BBZD_DATE VARCHAR(6), HZD_ZB INTEGER, "
-                   "LZD_ZB INTEGER, DYZD_SJ VARCHAR(255), DYZD_DATA " + dbl +
-                   ", H_BZBM VARCHAR(11), L_BZBM VARCHAR(11))");
+      FImpl->Write(mvtl::client::CreateTemporaryTableStatement(mvtl::client::ReceiveStagingTable(), name,
+                                                               FImpl->Backend().Kind()));
       FImpl->StagingTable = name;
       FImpl->StagingInTrn = FImpl->InTrn;
     }

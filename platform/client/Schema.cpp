@@ -173,6 +173,21 @@ std::string TypeName(const TColumnDef& c, int dbKind) {
   return "VARCHAR(" + std::to_string(c.Size) + ")";
 }
 
+// A column of the CREATE statement. SQLite takes any length for VARCHAR(n),
+// so the length is checked there.
+std::string ColumnDdl(const TColumnDef& c, int dbKind) {
+  std::string ddl = c.Name + " " + TypeName(c, dbKind);
+  if (c.Type == TColType::Text && dbKind != 3)
+    ddl += " CHECK (length(" + c.Name + ") <= " + std::to_string(c.Size) + ")";
+  return ddl;
+}
+
+std::string ColumnList(const TTableDef& table, int dbKind) {
+  std::string out;
+  for (const auto& c : table.Columns) out += (out.empty() ? "" : ", ") + ColumnDdl(c, dbKind);
+  return out;
+}
+
 std::string Join(const std::vector<std::string>& names) {
   std::string out;
   for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
@@ -212,9 +227,7 @@ std::string YearSuffix(const std::string& workYear, const std::string& currentYe
 
 std::vector<std::string> CreateTableStatements(const TTableDef& table, const std::string& suffix, int dbKind) {
   std::string name = table.Name + (table.Yearly ? suffix : std::string());
-  std::string ddl = "CREATE TABLE IF NOT EXISTS " + name + " (";
-  for (size_t i = 0; i < table.Columns.size(); ++i)
-    ddl += (i ? ", " : "") + table.Columns[i].Name + " " + TypeName(table.Columns[i], dbKind);
+  std::string ddl = "CREATE TABLE IF NOT EXISTS " + name + " (" + ColumnList(table, dbKind);
   if (!table.Key.empty()) {
     ddl += ", CONSTRAINT " + name + "_PK PRIMARY KEY (" + Join(table.Key) + ")";
     // A shift of cell ids may meet itself within one statement; PostgreSQL
@@ -241,6 +254,18 @@ bool HasSchema(TDbBackend& db) {
     }
   }
   return true;
+}
+
+const TTableDef& ReceiveStagingTable() {
+  static const TTableDef table{"DWSJ", false,
+                               {T("DWZD_BH", kCode), T("BBZD_BH", kCode), T("BBZD_DATE", 6), I("HZD_ZB"), I("LZD_ZB"),
+                                T("DYZD_SJ", 255), D("DYZD_DATA"), T("H_BZBM", 11), T("L_BZBM", 11)},
+                               {}, false, {}};
+  return table;
+}
+
+std::string CreateTemporaryTableStatement(const TTableDef& table, const std::string& name, int dbKind) {
+  return "CREATE TEMPORARY TABLE " + name + " (" + ColumnList(table, dbKind) + ")";
 }
 
 void CreateSchema(TDbBackend& db, const std::string& workYear, const std::string& currentYear) {

@@ -45,8 +45,16 @@ const TTableDef* FindTable(const std::string& name);
 // current year, else empty.
 std::string YearSuffix(const std::string& workYear, const std::string& currentYear);
 
+// The receive staging table the client issues through GetTmpTblName("DWSJ");
+// a temporary table of one connection, not part of SchemaTables.
+const TTableDef& ReceiveStagingTable();
+
 // CREATE statements of one table for a backend kind (2 SQLite, 3 PostgreSQL).
+// Both backends refuse a text longer than its column: PostgreSQL by the
+// column's type, SQLite by a check on its length in characters.
 std::vector<std::string> CreateTableStatements(const TTableDef& table, const std::string& suffix, int dbKind);
+// CREATE TEMPORARY TABLE of `table` under `name`, without key or indexes.
+std::string CreateTemporaryTableStatement(const TTableDef& table, const std::string& name, int dbKind);
 
 // True when the database holds every table that exists once per database,
 // as one made by CreateSchema does (the host's `mvtl init`).

@@ -1,6 +1,7 @@
 // Statements and transactions of the client on both backends.
 #include <gtest/gtest.h>
 
+#include "platform/client/Schema.h"
 #include "platform/client/SqlText.h"
 #include "tests/support/TestDb.h"
 
@@ -158,6 +159,39 @@ TEST_P(StatementTest, LibraryDialectRunsOnBoth) {
                       "union select 'H9', 'L9') where DWSJ.DWZD_BH = 'U'"),
             1);
   EXPECT_EQ(Db().Value("select HZD_ORDE from HZDWSJ where DWZD_BH = 'U'"), "H9");
+}
+
+// Every text column of every table, the receive staging table too, takes a
+// value of its length in characters and refuses one character more, on
+// both databases alike.
+TEST_P(StatementTest, EveryTextColumnRefusesAValueLongerThanItself) {
+  std::vector<std::pair<const TTableDef*, std::string>> tables;
+  for (const TTableDef& t : SchemaTables()) tables.emplace_back(&t, t.Name);
+  tables.emplace_back(&ReceiveStagingTable(), Client().GetTmpTblName("DWSJ"));
+  auto insert = [&](const TTableDef& table, const std::string& name, const std::string& column, size_t chars) {
+    std::string names, values;
+    for (const TColumnDef& c : table.Columns) {
+      names += (names.empty() ? "" : ", ") + c.Name;
+      std::string value = c.Type != TColType::Text ? "1" : "'1'";
+      if (c.Name == column) {
+        value = "'";
+        for (size_t i = 0; i < chars; ++i) value += "元";  // one character, three bytes
+        value += "'";
+      }
+      values += (values.empty() ? "" : ", ") + value;
+    }
+    return Client().ExecSql("insert into " + name + " (" + names + ") values (" + values + ")");
+  };
+  int columns = 0;
+  for (const auto& [table, name] : tables)
+    for (const TColumnDef& c : table->Columns) {
+      if (c.Type != TColType::Text) continue;
+      ++columns;
+      EXPECT_EQ(insert(*table, name, c.Name, size_t(c.Size) + 1), 0) << name << "." << c.Name;
+      EXPECT_NE(insert(*table, name, c.Name, size_t(c.Size)), 0) << name << "." << c.Name;
+      Client().ExecSql("delete from " + name);
+    }
+  EXPECT_GT(columns, 200);
 }
 
 TEST_P(StatementTest, QueriesRaiseAndRefuseSecondStatement) {

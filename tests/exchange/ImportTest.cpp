@@ -228,6 +228,10 @@ TEST_P(ImportCommand, RefusedRowStoresNothingOfTheFile) {
   EXPECT_EQ(LastBox().Flags, MB_OK | MB_ICONWARNING);
   EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DEXI_1", "1"));  // the count of refused changes
   EXPECT_FALSE(Client().InTransaction());
+  // A name longer than its column is refused by both databases alike.
+  EXPECT_EQ(Import(Dict_DWZDImp, "\t0103\t" + std::string(5000, 'n') + "\t2\t1\tNB\t\r\n"), 4096);
+  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DEXI_1", "1"));
+  EXPECT_EQ(Db().Count("HZDWZD", "DWZD_BH = '0103'"), 0);
   // A provider that stores all or nothing counts the refused link alone.
   ClearUnitReports();
   EXPECT_EQ(Import(Dict_DWSBImp, "0101\tLR\t202603\r\n0102\tZCFZ\t202603\r\n0101\tLR\t202603\r\n"), 4096);

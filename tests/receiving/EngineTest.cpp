@@ -296,6 +296,13 @@ TEST_P(ReceiveEngine, BadCellRollsTheReportBackWithTheCellsErrorText) {
   std::vector<TDW> units{Package(p)};
   EXPECT_EQ(Receive(units, {"ZCFZ"})[2],
             Failed("0101", "ZCFZ", "Bad cell at row 4a, column 2: t"));
+  // A text longer than its column is refused by both databases alike, and
+  // the error names it.
+  const std::string wideText(256, 'w');
+  std::vector<TDW> wide{Package(OneReport("0101", 1, "ZCFZ", {Cell(4, 1, "good", ""), Cell(4, 2, wideText, "")}))};
+  EXPECT_EQ(Receive(wide, {"ZCFZ"})[2],
+            Failed("0101", "ZCFZ", ("Bad cell at row 4, column 2: " + wideText).substr(0, 255)));
+  EXPECT_EQ(Cells("0101", "ZCFZ"), before);
   // A filled text longer than 255 characters is cut there.
   const std::string longText(300, 'x');
   TPackage cut = OneReport("0101", 3, "ZCFZ", {{0, 2, longText, "", "", ""}});
