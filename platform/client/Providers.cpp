@@ -108,6 +108,23 @@ int FieldIndex(const TDelta& delta, const std::string& name) {
   return -1;
 }
 
+// Both databases refuse a text longer than its column, each in its own
+// words; this refusal reads the same on both and names the value.
+void CheckTextLengths(const TTableDef& table, const std::vector<std::string>& names,
+                      const std::vector<TValue>& values) {
+  constexpr size_t kShownChars = 60;
+  for (size_t i = 0; i < names.size() && i < values.size(); ++i) {
+    const TColumnDef* column = table.Column(names[i]);
+    const auto* text = std::get_if<std::string>(&values[i]);
+    if (!column || column->Type != TColType::Text || !text) continue;
+    const size_t chars = CharCount(*text);
+    if (chars <= static_cast<size_t>(column->Size)) continue;
+    const std::string shown = chars > kShownChars ? CutChars(*text, kShownChars) + "..." : *text;
+    throw EDbError(column->Name + " holds at most " + std::to_string(column->Size) + " characters, not the " +
+                   std::to_string(chars) + " of \"" + shown + "\"");
+  }
+}
+
 const TValue& At(const std::vector<TValue>& values, int index) {
   static const TValue null;
   return index >= 0 && static_cast<size_t>(index) < values.size() ? values[static_cast<size_t>(index)] : null;
@@ -318,6 +335,7 @@ TApplyResult TAppClient::Impl::ApplyUpdates(const std::string& provider, const T
       names.push_back(def->Columns[c]);
       if (row.Kind != TUpdateKind::ukDelete) params.push_back(At(row.New, columnAt[c]));
     }
+    if (row.Kind != TUpdateKind::ukDelete) CheckTextLengths(*FindTable(def->Table), names, params);
     switch (row.Kind) {
       case TUpdateKind::ukInsert:
         if (names.empty()) throw EDbError("the change holds no field of the provider");

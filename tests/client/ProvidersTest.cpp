@@ -200,6 +200,24 @@ TEST_P(ProvidersTest, ApplyKeepsRejectedChanges) {
   EXPECT_EQ(Db().Count("HZDWLB", "LBZD_BH = '02'"), 1);
 }
 
+TEST_P(ProvidersTest, ATextLongerThanItsColumnIsRefusedInTheSameWordsOnBothDatabases) {
+  auto unit = [](const std::string& code, const std::string& name) {
+    std::vector<TValue> row = UnitRow(code, name);
+    row[5] = std::string("short");
+    return row;
+  };
+  TDelta d = UnitDelta();
+  d.Rows.push_back({TUpdateKind::ukInsert, {}, unit("0103", std::string(41, 'N'))});
+  d.Rows.push_back({TUpdateKind::ukModify, UnitRow("0102", "Hangzhou Co."), unit("0102", std::string(70, 'H'))});
+  d.Rows.push_back({TUpdateKind::ukInsert, {}, unit("0104", std::string(40, 'N'))});
+  const TApplyResult r = Client().AS_ApplyUpdates("LCDWZD", d, -1);
+  EXPECT_EQ(r.Rejected, (std::vector<size_t>{0, 1}));
+  ASSERT_EQ(r.Errors.size(), 2u);
+  EXPECT_EQ(r.Errors[0], "DWZD_MC holds at most 40 characters, not the 41 of \"" + std::string(41, 'N') + "\"");
+  EXPECT_EQ(r.Errors[1], "DWZD_MC holds at most 40 characters, not the 70 of \"" + std::string(60, 'H') + "...\"");
+  EXPECT_EQ(Db().Count("HZDWZD", "DWZD_BH in ('0103', '0104')"), 1);
+}
+
 TEST_P(ProvidersTest, DatasetApplyKeepsRejectedInLog) {
   TClientDataSet ds(nullptr);
   ds.SetRemoteServer(&Client());
