@@ -150,7 +150,8 @@ std::string TSBJS::DoSBJSFileOneTable() {
   const int header = FindReportSection(lines, CurReportCode);
   if (header < 0) return Text("TSBJS_DSFOT_4", CurUnit->DataFile);
 
-  Client->ExecSql("delete from " + StagingTable);
+  // Rows left from an earlier report would be stored as this one's.
+  if (Client->ExecSql("delete from " + StagingTable) == 0) return Texts.StoreFailed;
 
   int first = 0;
   if (version == 3) {
@@ -323,7 +324,10 @@ std::string TSBJS::DoSBJSNetOneTable(bool fetch) {
     return key(4);
   }
 
-  Client->ExecSql("delete from " + StagingTable);
+  if (Client->ExecSql("delete from " + StagingTable) == 0) {
+    RemoteQuery->Close();
+    return key(6);  // rows left from an earlier report would be stored as this one's
+  }
   const std::string& cellDone = fetch ? Texts.CellDoneFetch : Texts.CellDonePush;
   TTransactionScope staging(*Client);
   if (!staging.Started()) {
