@@ -145,6 +145,11 @@ std::vector<std::string> ScriptedDesktop::Unused() const {
   return out;
 }
 
+void ScriptedDesktop::DropUnused() {
+  FSteps.clear();
+  FAnswers.clear();
+}
+
 void ScriptedDesktop::Print(std::ostream& out) const {
   for (const auto& r : FRecords) out << r.Describe() << "\n";
   for (const auto& f : FFailures) out << "failure: " << f << "\n";

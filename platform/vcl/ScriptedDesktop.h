@@ -74,6 +74,8 @@ class ScriptedDesktop : public TDesktop {
   const std::vector<std::string>& Failures() const { return FFailures; }
   // Steps and answers not used yet.
   std::vector<std::string> Unused() const;
+  // Forgets them, as for a fresh script.
+  void DropUnused();
   void Print(std::ostream& out) const;
 
   std::function<void(const std::string& message)> OnFailure;

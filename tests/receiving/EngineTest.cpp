@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <sstream>
 
 #include "common/SubmissionPackage.h"
 #include "host/PackageWriter.h"
@@ -16,6 +17,7 @@
 #include "receiving/Dosbjs.h"
 #include "receiving/Formsbjsresult.h"
 #include "checking/Chkimpdata.h"
+#include "tests/support/StatementSweep.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestLang.h"
@@ -111,7 +113,13 @@ class ReceiveEngine : public DbTest {
       engine.CategoryCode = options.CategoryCode;
       engine.AmountUnit = options.AmountUnit;
       engine.CheckData = options.CheckData;
-      engine.DoSBJS();
+      const TStringList& lines = log.MemoJSQK->Lines();
+      try {
+        engine.DoSBJS();
+      } catch (const std::exception&) {
+        LogBeforeRaise.assign(lines.begin(), lines.end());
+        throw;
+      }
       if (options.Inspect) options.Inspect(engine);
     }
     const TStringList& lines = log.MemoJSQK->Lines();
@@ -178,6 +186,8 @@ class ReceiveEngine : public DbTest {
     return owner + "     " + code + std::string(18 - code.size(), ' ') + status;
   }
 
+  // The log's lines when the last Receive raised: what was received before.
+  std::vector<std::string> LogBeforeRaise;
   TTestLang Lang{TTestLang::kEnglish};
   TTempFolder Folder{"mvtl-recv"};
   const fs::path& Dir = Folder.Path();
@@ -373,33 +383,69 @@ TEST_P(ReceiveEngine, UnreadableDataFileFailsEverySelectedReportOfTheUnit) {
   EXPECT_EQ(log[3], Failed("0101", "ZCFZ", status));
 }
 
-TEST_P(ReceiveEngine, AFailureAtAnyStatementLeavesCellsAndReceiptsAsTheyWere) {
-  std::vector<TDW> units{Package(OneReport("0101", 1, "ZCFZ", {Cell(4, 2, "", "1"), Cell(5, 2, "", "2")}))};
-  std::vector<std::string> cells = Cells("0101", "ZCFZ");
-  long long receipts = Db().Count("HZDWBB");
-  const std::string ok = Ok("0101", "ZCFZ", 4);
-  bool reachedTheEnd = false;
-  for (long n = 1; n < 100 && !reachedTheEnd; ++n) {
-    Client().FailStatement(n);
-    std::vector<std::string> log;
-    try {
-      log = Receive(units, {"ZCFZ"});
-    } catch (const std::exception&) {
-      // A failed query raises; the run ends there, as it would at the frame,
-      // and no transaction is left open behind it.
-      EXPECT_FALSE(Client().InTransaction()) << "statement " << n;
-    }
-    Client().ClearFaults();
-    if (log.size() > 2 && log[2] == ok) {
-      reachedTheEnd = true;  // n lies beyond the statements of the report
-      break;
-    }
-    EXPECT_EQ(Cells("0101", "ZCFZ"), cells) << "statement " << n;
-    EXPECT_EQ(Db().Count("HZDWBB"), receipts) << "statement " << n;
+// Each report is a unit of work: whatever statement, commit or begin is
+// refused, a report the log calls received is stored whole with its receipt
+// (and a pushed report's submitted rows are gone), and every other report is
+// as it was.
+TEST_P(ReceiveEngine, AFailureAtAnyStatementLeavesEachReportWholeOrAsItWas) {
+  TPackage two = OneReport("0101", 1, "ZCFZ", {Cell(4, 2, "", "1"), Cell(5, 2, "", "2")});
+  two.Reports.push_back({"LR", "LR name", false, {Cell(3, 2, "", "3")}, {}});
+  std::vector<TDW> files{Package(two, "two"), Package(OneReport("0102", 3, "ZCFZ", {Cell(4, 2, "", "4")}), "v3")};
+  std::vector<TDW> category{Package(OneReport("0101", 1, "ZCFZ", {Cell(4, 2, "", "8")}), "category")};
+  auto unitDb = Db().CreateUnitDb("0201");
+  Submit(*unitDb, "0201", "LR", 3, 2, TValue{}, 41.5);
+  std::vector<TDW> fetched{Listed("0201")};
+  std::vector<TDW> pushed{Listed("0102"), Listed("0201")};
+  const std::string successes[] = {Lang.Text("TSBJS_DSBJSF_3"), Lang.Text("TSBJS_DSND_3"), Lang.Text("TSBJS_DSNU_2")};
+  // The owner and report of every line the log calls a success.
+  auto received = [&](const std::vector<std::string>& log) {
+    TStoredUnits units;
+    for (std::size_t i = 2; i < log.size(); ++i)
+      for (const std::string& ok : successes)
+        if (log[i].size() > ok.size() && log[i].compare(log[i].size() - ok.size(), ok.size(), ok) == 0) {
+          std::istringstream words(log[i]);
+          std::string owner, report;
+          words >> owner >> report;
+          units.insert(owner + "\t" + report);
+        }
+    return units;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<TDW>* Units;
+    std::vector<std::string> Reports;
+    TRunOptions Options;
+    std::function<void()> Before;
+  };
+  const std::vector<TCase> cases = {
+      {"unit data of several reports", &files, {"LR", "ZCFZ"}, {}, nullptr},
+      {"category data", &category, {"ZCFZ"}, TRunOptions().ForCategory("02"), nullptr},
+      {"fetch", &fetched, {"LR"}, TRunOptions().WithMode(1), nullptr},
+      {"push", &pushed, {"LR", "ZCFZ"}, TRunOptions().WithMode(2), [&] {
+         Submit("0102", "LR", 3, 2, TValue{}, 1.0);
+         Submit("0102", "ZCFZ", 4, 2, TValue{}, 2.0);
+         Submit("0201", "LR", 3, 2, TValue{}, 5.0);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Before) c.Before();
+    TSweepPath path;
+    path.Run = [&] {
+      try {
+        return received(Receive(*c.Units, c.Reports, c.Options));
+      } catch (const std::exception&) {
+        // A refused query ends the run at the frame; what was logged by then stands.
+        return received(LogBeforeRaise);
+      }
+    };
+    path.UnitOf = OwnerReportUnits({"HZDWSJ", "HZHZSJ", "HZDWBB", "SBDWSJ"});
+    SweepStatements(Db(), path);
   }
-  EXPECT_TRUE(reachedTheEnd);
-  cells = Cells("0101", "ZCFZ");
-  receipts = Db().Count("HZDWBB");
+}
+
+TEST_P(ReceiveEngine, ARefusedCommitIsLoggedWithItsStep) {
+  std::vector<TDW> units{Package(OneReport("0101", 1, "ZCFZ", {Cell(4, 2, "", "1")}))};
   // The staging commit fails...
   Client().FailNextCommit();
   EXPECT_EQ(Receive(units, {"ZCFZ"})[2], Failed("0101", "ZCFZ", Lang.Text("TSBJS_DSFOT_6")));
@@ -407,9 +453,6 @@ TEST_P(ReceiveEngine, AFailureAtAnyStatementLeavesCellsAndReceiptsAsTheyWere) {
   std::vector<TDW> empty{Package(OneReport("0101", 3, "ZCFZ", {}), "empty")};
   Client().FailNextCommit();
   EXPECT_EQ(Receive(empty, {"ZCFZ"})[2], Failed("0101", "ZCFZ", Lang.Text("TSBJS_DST_1")));
-  Client().ClearFaults();
-  EXPECT_EQ(Db().Count("HZDWBB"), receipts);
-  EXPECT_EQ(Cells("0101", "ZCFZ"), cells);
 }
 
 TEST_P(ReceiveEngine, AReportCostsFixedStatementsPlusOnePerNonEmptyCell) {

@@ -1,0 +1,63 @@
+// A failure at every statement of a write path. SweepStatements runs the
+// path once cleanly to count its statements and keep the state it leaves,
+// then once per statement N with the N-th refused, once with the first
+// commit refused and once with the first StartTRN refused, each time from
+// the original state, and compares every table of the database (tables
+// appearing or vanishing too) with what the path documents:
+//
+// - A path is made of units of work (a report, a file, a dictionary save).
+//   `UnitOf` names the unit a row belongs to; the default, one unit for the
+//   whole path, suits a path that stores all or nothing.
+// - Each run returns the units it reports as stored. Their rows must be as
+//   the clean run left them; every other unit's rows as they were before.
+//   An exception out of the path reports nothing stored.
+// - No run leaves a transaction open.
+//
+//   SweepStatements(Db(), {.Run = [&] { return Import(file) == 0 ? Stored() : Nothing(); }});
+//
+// The database is put back between runs from a copy of every table taken
+// before the first, through TTestDb's direct connection.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestDb.h"
+
+class ScriptedDesktop;
+
+using TStoredUnits = std::set<std::string>;
+inline TStoredUnits Stored() { return {""}; }
+inline TStoredUnits Nothing() { return {}; }
+
+struct TSweepPath {
+  std::function<TStoredUnits()> Run;
+  // The unit of work of a row ("table" and the row's values as text, tab
+  // separated); empty: the whole path is one unit.
+  std::function<std::string(const std::string& table, const std::string& row)> UnitOf;
+  // Run before every run, also the clean one (queue a desktop's answers).
+  std::function<void()> Prepare;
+  // A desktop whose failures are not the sweep's business while a fault is
+  // injected (a refused statement may show another box); its leftover
+  // steps and answers are dropped after each run.
+  ScriptedDesktop* Desktop = nullptr;
+  // The clean run must change something (false for paths that may not).
+  bool MustChange = true;
+};
+
+// Units of work of one owner's report: the rows of `tables` (owner code and
+// report code their first columns) belong to "owner<TAB>report".
+std::function<std::string(const std::string&, const std::string&)> OwnerReportUnits(std::set<std::string> tables);
+
+// Every table of the database, as sorted rows of text.
+struct TDbState {
+  std::map<std::string, std::vector<std::string>> Tables;
+};
+TDbState ReadDbState(TTestDb& db);
+
+// Sweeps the path; failures are reported as test failures naming the fault.
+// Returns the number of statements of the clean run.
+long SweepStatements(TTestDb& db, const TSweepPath& path);
