@@ -13,6 +13,7 @@
 #include "checking/Chkimpdata.h"
 #include "platform/vcl/Encoding.h"
 #include "tests/checking/CheckFixture.h"
+#include "tests/support/StatementSweep.h"
 
 namespace fs = std::filesystem;
 
@@ -365,35 +366,23 @@ TEST_P(CompactTest, CompactRegionOpensNoTransaction) {
   EXPECT_EQ(Client().Counts().ExecSqlNoTrn + Client().Counts().ExecSql, 0);
 }
 
+// A region is compacted whole or not at all; compaction reports nothing, so
+// the region's cells tell which.
 TEST_P(CompactTest, AFailureAtAnyStatementLeavesTheRegionAsItWas) {
-  const std::vector<TCell> cells = {{10, 1, "a", 1.0}, {10, 3, {}, 2.0}, {12, 2, {}, 3.0}, {13, 1, "b", 4.0}};
-  bool succeeded = false;
-  for (long n = 2; n < 20 && !succeeded; ++n) {
-    Db().Exec("delete from HZDWSJ");
-    for (const auto& c : cells) Put(c);
-    const auto before = Cells();
-    TChkImpData checker(&Client(), "");
-    checker.DoCheck("R1", "0101", "");
-    Client().FailStatement(n);
-    checker.CompactBD(10, 4, "H");
-    Client().ClearFaults();
-    succeeded = Cells() != before;
-    if (succeeded) {
-      EXPECT_EQ(Cells(), (std::vector<std::string>{"10,1|~|~|a|1", "10,3|~|~|~|2", "11,2|~|~|~|3", "12,1|~|~|b|4"}));
-    }
-    EXPECT_FALSE(Client().InTransaction());
-  }
-  EXPECT_TRUE(succeeded);
-
-  Db().Exec("delete from HZDWSJ");
-  for (const auto& c : cells) Put(c);
-  const auto before = Cells();
-  TChkImpData checker(&Client(), "");
-  checker.DoCheck("R1", "0101", "");
-  Client().FailNextCommit();
-  checker.CompactBD(10, 4, "H");
-  EXPECT_EQ(Cells(), before);
-  EXPECT_FALSE(Client().InTransaction());
+  for (const TCell& c : std::vector<TCell>{{10, 1, "a", 1.0}, {10, 3, {}, 2.0}, {12, 2, {}, 3.0}, {13, 1, "b", 4.0}})
+    Put(c);
+  const std::vector<std::string> compacted = {"10,1|~|~|a|1", "10,3|~|~|~|2", "11,2|~|~|~|3", "12,1|~|~|b|4"};
+  std::unique_ptr<TChkImpData> checker;
+  SweepStatements(Db(), {.Run =
+                             [&] {
+                               checker->CompactBD(10, 4, "H");
+                               return Cells() == compacted ? Stored() : Nothing();
+                             },
+                         .Prepare =
+                             [&] {
+                               checker = std::make_unique<TChkImpData>(&Client(), "");
+                               checker->DoCheck("R1", "0101", "");
+                             }});
 }
 
 TEST_P(CompactTest, MissingTargetRowFailsOnlyThatRegion) {

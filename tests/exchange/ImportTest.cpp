@@ -2,6 +2,7 @@
 // what each kind does with a line, dropped lines, refusals, and that a failure
 // anywhere stores nothing of the file.
 #include "tests/exchange/Fixture.h"
+#include "tests/support/StatementSweep.h"
 
 namespace {
 
@@ -239,42 +240,39 @@ TEST_P(ImportCommand, RefusedRowStoresNothingOfTheFile) {
   EXPECT_TRUE(UnitReports().empty());
 }
 
-// A failure at any statement of an import leaves every table as it was; once
-// the failure comes after the last statement, the import is stored whole.
+// Each of the eight imports stores its file whole or, whatever statement,
+// commit or begin is refused, leaves every table as it was and says so.
 TEST_P(ImportCommand, FailureAtAnyStatementLeavesTheTablesAsTheyWere) {
   struct TCase {
-    TCommand command;
-    std::string file;
-    std::vector<std::string> queries;
+    const char* Name;
+    TCommand Command;
+    std::string File;
+    std::function<void()> Before;
   };
   const std::vector<TCase> cases = {
-      {Dict_DGImp,
+      {"units", Dict_DWZDImp, "X\t0101\tNew name\t3\t1\tNew short\tSAP1\r\n\t0301\tNew unit\t1\t1\t\t\r\n", nullptr},
+      {"categories", Dict_LBZDImp, "\t06\tNew\t1\t1\r\n\t01\tChanged\t1\t1\r\n\t07\tNew\t1\t1\r\n", nullptr},
+      {"departments", Dict_DeptZDImp, "03\tNew\t1\t1\r\n01\tChanged\t1\t0\r\n", nullptr},
+      {"unit reports", Dict_DWSBImp, "0202\tLR\t202603\r\n0201\tXJLL\t202603\r\n", [this] { ClearUnitReports(); }},
+      {"unit categories", Dict_DWLBImp, "0101\t02\r\n0201\t03\r\n", [this] { Db().Exec("delete from HZDWLB"); }},
+      {"department reports", Dict_DeptConRptImp, "02\tLR\t202603\r\n01\tFYMX\t202603\r\n",
+       [this] { Db().Exec("delete from RPTBMBB where BBZD_DATE = '202603'"); }},
+      {"DG definitions", Dict_DGImp,
        "N1\tNew\tLR\t\t\t\t\t\t\t\t1\r\nN1\tNew\tLR\t\t\t\t\t\t\t\t2\r\nN2\tOther\tLR\t\t\t\t\t\t\t\t1\r\n",
-       {"select * from HZDGSM order by 1, 3", "select * from HZDGSZ order by 1, 2, 3"}},
-      {Dict_LBZDImp, "\t06\tNew\t1\t1\r\n\t01\tChanged\t1\t1\r\n\t07\tNew\t1\t1\r\n",
-       {"select * from HZLBZD order by LBZD_BH"}},
-      {Dict_DeptZDImp, "03\tNew\t1\t1\r\n01\tChanged\t1\t0\r\n", {"select * from RPTBMZD order by BMZD_BH"}},
+       [this] { SeedDefinitions(); }},
+      {"FX definitions", Dict_FXImp,
+       "F1\t\t02\t0101\th\tl\tf\tC\tNew\t4.0\t2\tH4\tL2\tZCFZ\tdz\tXJ\r\nF2\tN\t02\t0101\th\tl\tf\tC\tC\t5\t3\tH\tL\tLR\tdz\t\r\n",
+       nullptr},
   };
   for (const TCase& c : cases) {
-    std::vector<std::vector<std::string>> before;
-    for (const std::string& q : c.queries) before.push_back(Rows(q));
-    bool stored = false;
-    for (long n = 1; n < 40 && !stored; ++n) {
-      Client().FailStatement(n);
-      const std::int32_t result = Import(c.command, c.file);
-      Client().ClearFaults();
-      EXPECT_FALSE(Client().InTransaction());
-      if (result == 0) {
-        stored = true;
-        break;
-      }
-      for (std::size_t i = 0; i < c.queries.size(); ++i)
-        ASSERT_EQ(Rows(c.queries[i]), before[i]) << c.queries[i] << " failing at statement " << n;
-    }
-    EXPECT_TRUE(stored) << c.queries[0];
-    EXPECT_NE(Rows(c.queries[0]), before[0]);
+    SCOPED_TRACE(c.Name);
+    if (c.Before) c.Before();
+    SweepStatements(Db(), {.Run = [&] { return Import(c.Command, c.File) == 0 ? Stored() : Nothing(); },
+                           .Desktop = &desktop});
   }
-  // A failed commit stores nothing either.
+}
+
+TEST_P(ImportCommand, ARefusedCommitSaysNothingWasStored) {
   const auto departments = Rows("select * from RPTBMZD order by BMZD_BH");
   Client().FailNextCommit();
   EXPECT_EQ(Import(Dict_DeptZDImp, "04\tNew\t1\t1\r\n"), 4096);

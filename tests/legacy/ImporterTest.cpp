@@ -10,6 +10,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "receiving/Importunitdata50.h"
 #include "tests/legacy/LegacyFixture.h"
+#include "tests/support/StatementSweep.h"
 
 using mvtl::client::DemoColumnId;
 using mvtl::client::DemoRowId;
@@ -190,36 +191,19 @@ TEST_P(Importer, BadIntegerEndsTheImportAndKeepsTheFileUnwritten) {
   EXPECT_FALSE(Client().InTransaction());
 }
 
+// A file is one unit of work, for a unit and for a category: stored whole,
+// or, when anything is refused, the database is as it was and the import
+// raises.
 TEST_P(Importer, AFailureAtAnyStatementLeavesTheDatabaseAsItWas) {
-  std::string file = WriteData("20260101.03a", {"ZCFZ,   1B,0,0,1,N", "LR,   1B,0,0,2,N"});
-  auto snapshot = [&] {
-    auto rows = Db().Query("select DWZD_BH, BBZD_BH, HZD_ORDE, LZD_ORDE, DYZD_DATA from HZDWSJ "
-                           "order by DWZD_BH, BBZD_BH, HZD_ORDE, LZD_ORDE").Rows;
-    auto receipts = Db().Query("select DWZD_BH, BBZD_BH, DWBB_JSRQ, DWBB_JSSJ from HZDWBB "
-                               "order by DWZD_BH, BBZD_BH, DWBB_JSRQ, DWBB_JSSJ").Rows;
-    rows.insert(rows.end(), receipts.begin(), receipts.end());
-    return rows;
-  };
-  const auto before = snapshot();
-  bool done = false;
-  for (long n = 1; !done && n < 200; ++n) {
-    Client().FailStatement(n);
-    try {
-      Import(file);
-      done = true;  // the fault lay beyond the import's statements
-    } catch (const std::exception& e) {
-      EXPECT_TRUE(snapshot() == before) << "fault at statement " << n << ": " << e.what();
-      EXPECT_FALSE(Client().InTransaction()) << n;
-    }
-    Client().ClearFaults();
+  const std::string file = WriteData("20260101.03a", {"ZCFZ,   1B,0,0,1,N", "LR,   1B,0,0,2,N", "XJLL,   2B,1,0,3,N"});
+  for (const std::string category : {"", "02"}) {
+    SCOPED_TRACE(category);
+    Category = category;
+    SweepStatements(Db(), {.Run = [&] {
+                             Import(file);
+                             return Stored();
+                           }});
   }
-  EXPECT_TRUE(done);
-  EXPECT_EQ(UnitCell("0101", "LR", 3, 2), "2");
-  // A refused commit too.
-  Client().FailNextCommit();
-  WriteData("20260101.03a", {"ZCFZ,   1B,0,0,8,N"});
-  EXPECT_THROW(Import(file), Exception);
-  EXPECT_EQ(UnitCell("0101", "ZCFZ", 4, 2), "1");
 }
 
 TEST_P(Importer, ReportsTheUserMayNotReceiveArePassedOverAndCounted) {

@@ -85,11 +85,16 @@ void Restore(TTestDb& db, const TDbCopy& copy, const TDbState& original) {
   }
 }
 
+// The id counter hands out ids in the client's own transaction, as a
+// sequence does: a failed path may leave a gap in the ids, nothing else.
+const char* kIdCounter = "HZORDEID";
+
 using TUnitRows = std::map<std::string, std::map<std::string, std::vector<std::string>>>;  // unit → table → rows
 
 TUnitRows ByUnit(const TDbState& s, const TSweepPath& path) {
   TUnitRows out;
   for (const auto& [table, rows] : s.Tables) {
+    if (table == kIdCounter) continue;
     out[""][table];  // every table is seen, empty or not
     for (const std::string& row : rows) out[path.UnitOf ? path.UnitOf(table, row) : ""][table].push_back(row);
   }
@@ -185,7 +190,9 @@ long SweepStatements(TTestDb& db, const TSweepPath& path) {
     }
     client.ClearFaults();
     if (path.Desktop) {
-      if (!inject) EXPECT_TRUE(path.Desktop->Unused().empty()) << "the clean run left script unused";
+      if (!inject) {
+        EXPECT_TRUE(path.Desktop->Unused().empty()) << "the clean run left script unused";
+      }
       path.Desktop->DropUnused();
       if (inject) path.Desktop->OnFailure = onFailure;
     }
@@ -197,7 +204,9 @@ long SweepStatements(TTestDb& db, const TSweepPath& path) {
   const TStoredUnits cleanStored = run("clean run", nullptr);
   const long statements = client.Counts().Statements();
   const TDbState clean = ReadDbState(db);
-  if (path.MustChange) EXPECT_NE(clean.Tables, original.Tables) << "the clean run changed nothing";
+  if (path.MustChange) {
+    EXPECT_NE(clean.Tables, original.Tables) << "the clean run changed nothing";
+  }
   // The clean run must report what it stored.
   EXPECT_EQ(Check(original, clean, clean, cleanStored, path), "") << "clean run";
 

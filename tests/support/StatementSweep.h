@@ -12,6 +12,7 @@
 //   the clean run left them; every other unit's rows as they were before.
 //   An exception out of the path reports nothing stored.
 // - No run leaves a transaction open.
+// - The id counter may move on in any run (a gap in ids, as a sequence leaves).
 //
 //   SweepStatements(Db(), {.Run = [&] { return Import(file) == 0 ? Stored() : Nothing(); }});
 //
@@ -34,12 +35,12 @@ inline TStoredUnits Stored() { return {""}; }
 inline TStoredUnits Nothing() { return {}; }
 
 struct TSweepPath {
-  std::function<TStoredUnits()> Run;
+  std::function<TStoredUnits()> Run{};
   // The unit of work of a row ("table" and the row's values as text, tab
   // separated); empty: the whole path is one unit.
-  std::function<std::string(const std::string& table, const std::string& row)> UnitOf;
+  std::function<std::string(const std::string& table, const std::string& row)> UnitOf{};
   // Run before every run, also the clean one (queue a desktop's answers).
-  std::function<void()> Prepare;
+  std::function<void()> Prepare{};
   // A desktop whose failures are not the sweep's business while a fault is
   // injected (a refused statement may show another box); its leftover
   // steps and answers are dropped after each run.
