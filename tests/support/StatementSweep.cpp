@@ -190,9 +190,6 @@ long SweepStatements(TTestDb& db, const TSweepPath& path) {
     }
     client.ClearFaults();
     if (path.Desktop) {
-      if (!inject) {
-        EXPECT_TRUE(path.Desktop->Unused().empty()) << "the clean run left script unused";
-      }
       path.Desktop->DropUnused();
       if (inject) path.Desktop->OnFailure = onFailure;
     }

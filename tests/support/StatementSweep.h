@@ -43,7 +43,8 @@ struct TSweepPath {
   std::function<void()> Prepare{};
   // A desktop whose failures are not the sweep's business while a fault is
   // injected (a refused statement may show another box); its leftover
-  // steps and answers are dropped after each run.
+  // steps and answers are dropped after each run, so Prepare may queue
+  // answers for boxes that only a fault shows.
   ScriptedDesktop* Desktop = nullptr;
   // The clean run must change something (false for paths that may not).
   bool MustChange = true;
