@@ -106,10 +106,12 @@ bool TwGSJS::TestDescriptions(const std::vector<std::string>& files) {
     if (Kind == 9) {
       const int exp = StrToIntDef(ini.ReadString(kSystemSection, "EXP", "0"), 0);
       const int ver = StrToIntDef(ini.ReadString(kSystemSection, "VER", "0"), 0);
+      // A part the description does not hold cannot be imported: a tick
+      // left on it would fail every report.
       if (type == 9) {
-        if (exp != 0) cbExp->SetChecked(true);
+        cbExp->SetChecked(exp != 0);
         cbExp->SetEnabled(exp != 0);
-        if (ver != 0) cbVer->SetChecked(true);
+        cbVer->SetChecked(ver != 0);
         cbVer->SetEnabled(ver != 0);
       }
     }

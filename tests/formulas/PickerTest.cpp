@@ -47,6 +47,28 @@ TEST_P(FormulaPicker, KindNineTakesTheFormulaFlagsOfItsDescriptions) {
   }, [&] { desktop.Open({a}); });
 }
 
+TEST_P(FormulaPicker, APartTheDescriptionDoesNotHoldIsUntickedAndDisabled) {
+  const std::string both = Write({"0101", 9, kPeriod, {"ZCFZ"}, {}, "EXP=1\r\nVER=1\r\n"});
+  const std::string calcOnly = Write({"0102", 9, kPeriod, {"ZCFZ"}, {}, "EXP=1\r\nVER=0\r\n"});
+  const std::string verifyOnly = Write({"0201", 9, kPeriod, {"ZCFZ"}, {}, "EXP=0\r\nVER=1\r\n"});
+  Show(9, [&](TUser& user, TwGSJS& picker) {
+    user.Click("btnSelFile");
+    EXPECT_TRUE(picker.cbVer->Checked() && picker.cbVer->Enabled());
+    user.Click("btnSelFile");
+    EXPECT_FALSE(picker.cbVer->Checked());
+    EXPECT_FALSE(picker.cbVer->Enabled());
+    EXPECT_TRUE(picker.cbExp->Checked() && picker.cbExp->Enabled());
+    user.Click("btnSelFile");
+    EXPECT_FALSE(picker.cbExp->Checked());
+    EXPECT_FALSE(picker.cbExp->Enabled());
+    EXPECT_TRUE(picker.cbVer->Checked() && picker.cbVer->Enabled());
+  }, [&] {
+    desktop.Open({both});
+    desktop.Open({calcOnly});
+    desktop.Open({verifyOnly});
+  });
+}
+
 TEST_P(FormulaPicker, AnotherKindIsRefusedAndAnotherPeriodAsked) {
   const std::string a = Write({"0101", 3, kPeriod, {"ZCFZ"}, {}});
   const std::string b = Write({"0102", 3, "202602", {"LR"}, {}});
