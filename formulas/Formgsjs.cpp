@@ -99,6 +99,7 @@ void TwGSJS::FormShow(TObject*) {
 }
 
 bool TwGSJS::TestDescriptions(const std::vector<std::string>& files) {
+  bool otherPeriodAccepted = false;  // one Yes covers the later files' dates
   for (const std::string& file : files) {
     TIniFile ini(file, Client->FileCodePage);
     const std::string date = ini.ReadString(kSystemSection, "BBDATE", "").substr(0, 6);
@@ -119,9 +120,9 @@ bool TwGSJS::TestDescriptions(const std::vector<std::string>& files) {
       Box(Text(KindNameKey(type)), MB_OK | MB_ICONWARNING);
       return false;
     }
-    if (date != FReportDate) {
+    if (date != FReportDate && !otherPeriodAccepted) {
       if (Box(Text("TGSJS_SFC_6", FReportDate, file, date), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
-      return true;  // Yes covers the files after it, untested
+      otherPeriodAccepted = true;
     }
   }
   return true;

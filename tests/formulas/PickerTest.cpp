@@ -73,6 +73,7 @@ TEST_P(FormulaPicker, AnotherKindIsRefusedAndAnotherPeriodAsked) {
   const std::string a = Write({"0101", 3, kPeriod, {"ZCFZ"}, {}});
   const std::string b = Write({"0102", 3, "202602", {"LR"}, {}});
   const std::string c = Write({"0201", 5, kPeriod, {"LR"}, {}});
+  const std::string d = Write({"0202", 3, "202601", {"LR"}, {}});
   Show(3, [&](TUser& user, TwGSJS& picker) {
     EXPECT_FALSE(picker.cbExp->Visible());
     EXPECT_FALSE(picker.cbVer->Visible());
@@ -80,8 +81,10 @@ TEST_P(FormulaPicker, AnotherKindIsRefusedAndAnotherPeriodAsked) {
     EXPECT_EQ(picker.lvDW->Items().Count(), 0);
     user.Click("btnSelFile");  // b's period: No
     EXPECT_EQ(picker.lvDW->Items().Count(), 0);
-    user.Click("btnSelFile");  // Yes: c is read untested
-    EXPECT_EQ(Captions(*picker.lvDW), (std::vector<std::string>{"0101", "0102", "0201"}));
+    user.Click("btnSelFile");  // Yes waives the period only: c is still refused
+    EXPECT_EQ(picker.lvDW->Items().Count(), 0);
+    user.Click("btnSelFile");  // Yes covers d's period too
+    EXPECT_EQ(Captions(*picker.lvDW), (std::vector<std::string>{"0101", "0102", "0202"}));
   }, [&] {
     desktop.Open({a, c});
     desktop.Box(IDOK);
@@ -89,9 +92,14 @@ TEST_P(FormulaPicker, AnotherKindIsRefusedAndAnotherPeriodAsked) {
     desktop.Box(IDNO);
     desktop.Open({a, b, c});
     desktop.Box(IDYES);
+    desktop.Box(IDOK);
+    desktop.Open({a, b, d});
+    desktop.Box(IDYES);
   });
   const auto boxes = desktop.Boxes();
-  ASSERT_EQ(boxes.size(), 3u);
+  ASSERT_EQ(boxes.size(), 5u);
+  EXPECT_EQ(boxes[3].Text, lang.Text("TGSJS_SFC_3"));
+  EXPECT_EQ(boxes[4].Text, lang.Text("TGSJS_SFC_6", kPeriod, b, "202602"));  // none for d
   EXPECT_EQ(boxes[0].Text, lang.Text("TGSJS_SFC_3"));  // the description's own kind
   EXPECT_EQ(boxes[0].Caption, lang.Text("Public_Infomation"));
   EXPECT_EQ(boxes[0].Flags, MB_OK | MB_ICONWARNING);
