@@ -2,13 +2,18 @@
 // Providers live in Providers.cpp, consolidation in Consolidation.cpp.
 #include "platform/client/AppClient.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <ctime>
+#include <limits>
+#include <optional>
 
 #include "platform/client/ClientImpl.h"
 #include "platform/client/Schema.h"
 #include "platform/client/SqlText.h"
 #include "platform/vcl/DBClient.h"
+#include "platform/vcl/Encoding.h"
 
 using namespace mvtl::client;
 
@@ -49,6 +54,7 @@ std::string Text(const TValue& v) {
 
 TDbBackend& TAppClient::Impl::Backend() {
   if (!Db) throw EDbError("the client is not connected to a database");
+  SendHeldRows();
   return *Db;
 }
 
@@ -64,13 +70,14 @@ void TAppClient::Impl::NoteDoom() {
 }
 
 void TAppClient::Impl::ForgetTransactionState() {
+  DropHeldRows();
   // A temporary table created inside a rolled-back transaction is gone.
   if (StagingInTrn) StagingTable.clear();
   StagingInTrn = false;
 }
 
 int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter) {
-  TDbBackend& db = Backend();
+  if (!Db) throw EDbError("the client is not connected to a database");
   ++counter;
   auto refuse = [this](const std::string& why) {
     StatementError = why;
@@ -81,6 +88,12 @@ int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter)
   if (IsTransactionControl(one->Text)) return refuse("a statement may not control transactions");
   if (InTrn && Doomed) return refuse("the transaction was rolled back by the database");
   if (Injected()) return refuse("injected fault");
+  if (HoldStagingRow(*one)) {
+    StatementError.clear();
+    return 1;
+  }
+  TDbBackend& db = Backend();  // sends the rows held so far
+  if (InTrn && Doomed) return refuse("the rows held for the staging table were refused: " + HeldRowsError);
   try {
     db.RunText(*one, InTrn && Postgres());
     StatementError.clear();
@@ -97,6 +110,7 @@ TDataPacket TAppClient::Impl::RunLibraryQuery(const std::string& sql, TDbBackend
   auto one = ParseStatement(sql, db.Kind() == 3);
   if (!one) throw EDbError("the query text must hold exactly one statement");
   if (IsTransactionControl(one->Text)) throw EDbError("a query may not control transactions");
+  if (main) SendHeldRows();
   if (main && InTrn && Doomed) throw EDbError("the transaction was rolled back by the database");
   if (Injected()) throw EDbError("injected fault");
   try {
@@ -106,6 +120,137 @@ TDataPacket TAppClient::Impl::RunLibraryQuery(const std::string& sql, TDbBackend
     throw;
   }
 }
+
+namespace {
+
+// The value of a held row's column in COPY's text form, or nothing when the
+// client cannot be sure the server takes it as the statement would have.
+std::optional<std::string> CopyField(const TValue& v, const TColumnDef& column) {
+  if (IsNull(v)) return std::string("\\N");
+  switch (column.Type) {
+    case TColType::Text: {
+      const auto* s = std::get_if<std::string>(&v);
+      if (!s || !IsValidUtf8(*s) || s->find('\0') != std::string::npos ||
+          CharCount(*s) > static_cast<size_t>(column.Size))
+        return std::nullopt;
+      std::string out;
+      out.reserve(s->size());
+      for (char c : *s) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else out += c;
+      }
+      return out;
+    }
+    case TColType::Integer: {
+      const auto* i = std::get_if<std::int64_t>(&v);
+      if (!i || *i < std::numeric_limits<std::int32_t>::min() || *i > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+      return std::to_string(*i);
+    }
+    case TColType::Double: {
+      double d = 0;
+      if (const auto* i = std::get_if<std::int64_t>(&v)) d = static_cast<double>(*i);
+      else if (const auto* r = std::get_if<double>(&v)) d = *r;
+      else return std::nullopt;
+      if (d == 0) d = 0;  // the server's -0.0 literal is a numeric zero
+      char buf[32];
+      auto res = std::to_chars(buf, buf + sizeof buf, d);
+      return std::string(buf, res.ptr);
+    }
+  }
+  return std::nullopt;
+}
+
+// The words and marks of a statement's shape.
+std::vector<std::string> ShapeTokens(const std::string& shape) {
+  std::vector<std::string> tokens;
+  for (size_t i = 0; i < shape.size();) {
+    const unsigned char c = static_cast<unsigned char>(shape[i]);
+    if (std::isspace(c)) {
+      ++i;
+    } else if (std::isalnum(c) || c == '_' || c >= 0x80) {
+      size_t j = i;
+      while (j < shape.size() && (std::isalnum(static_cast<unsigned char>(shape[j])) || shape[j] == '_' ||
+                                  static_cast<unsigned char>(shape[j]) >= 0x80))
+        ++j;
+      tokens.push_back(UpperAscii(shape.substr(i, j - i)));
+      i = j;
+    } else {
+      tokens.emplace_back(1, shape[i++]);
+    }
+  }
+  return tokens;
+}
+
+}  // namespace
+
+bool TAppClient::Impl::HoldStagingRow(const TStatement& st) {
+  // Only inside a transaction on PostgreSQL, and only rows of the staging
+  // table whose every value the client can vouch for: any other statement
+  // runs as it stands and gives its own result at once.
+  if (!Postgres() || !InTrn || Doomed || StagingTable.empty() || !st.Shaped) return false;
+  const std::vector<std::string> t = ShapeTokens(st.Shape);
+  size_t k = 0;
+  auto next = [&](const char* expected) { return k < t.size() && t[k] == expected ? (++k, true) : false; };
+  if (!next("INSERT") || !next("INTO") || k >= t.size() || t[k++] != UpperAscii(StagingTable) || !next("("))
+    return false;
+  const TTableDef& table = ReceiveStagingTable();
+  std::vector<const TColumnDef*> columns;
+  std::string columnList = "(";
+  do {
+    const TColumnDef* column = k < t.size() ? table.Column(t[k++]) : nullptr;
+    if (!column || std::find(columns.begin(), columns.end(), column) != columns.end()) return false;
+    columnList += (columns.empty() ? "" : ",") + column->Name;
+    columns.push_back(column);
+  } while (next(","));
+  columnList += ")";
+  if (!next(")") || !next("VALUES") || !next("(")) return false;
+  std::string row;
+  size_t literal = 0;
+  for (size_t c = 0; c < columns.size(); ++c) {
+    if (c > 0 && !next(",")) return false;
+    const bool negative = next("-");
+    if (!next("?") || literal >= st.Literals.size()) return false;
+    TValue value = st.Literals[literal++];
+    if (negative) {
+      if (auto* i = std::get_if<std::int64_t>(&value)) *i = -*i;
+      else if (auto* d = std::get_if<double>(&value)) *d = -*d;
+      else return false;
+    }
+    std::optional<std::string> field = CopyField(value, *columns[c]);
+    if (!field) return false;
+    row += (c > 0 ? "\t" : "") + *field;
+  }
+  if (!next(")") || k != t.size() || literal != st.Literals.size()) return false;
+  if (!HeldRows.empty() && (columnList != HeldColumns || HeldRows.size() > kHeldRowsBytes)) {
+    SendHeldRows();
+    if (Doomed) return false;
+  }
+  HeldColumns = columnList;
+  HeldRows += row;
+  HeldRows += '\n';
+  return true;
+}
+
+void TAppClient::Impl::SendHeldRows() {
+  if (HeldRows.empty() || !Db) return;
+  std::string rows = std::move(HeldRows);
+  HeldRows.clear();
+  try {
+    Db->CopyRows(StagingTable, HeldColumns, rows);
+  } catch (const EDbError& e) {
+    if (Db->Broken()) throw;
+    // Statements that already reported success were refused after all: the
+    // transaction must store nothing.
+    HeldRowsError = e.what();
+    Doomed = true;
+  }
+}
+
+void TAppClient::Impl::DropHeldRows() { HeldRows.clear(); }
 
 TDataPacket TAppClient::Impl::Select(const std::string& sql, const std::vector<TValue>& params) {
   TDbBackend& db = Backend();
@@ -228,6 +373,7 @@ void TAppClient::OpenPostgreSQL(const std::string& conninfo) {
 
 void TAppClient::Disconnect() {
   if (!FImpl->Db) return;
+  FImpl->DropHeldRows();
   if (FImpl->InTrn) FImpl->Db->RollbackTransaction();
   FImpl->InTrn = false;
   FImpl->Doomed = false;

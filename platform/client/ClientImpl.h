@@ -69,6 +69,7 @@ struct TAppClient::Impl {
   std::set<std::string> IssuedTags;
   std::mt19937_64 Random;
 
+  // The connection, with the held staging rows sent first.
   mvtl::client::TDbBackend& Backend();
   bool Postgres() const { return Db && Db->Kind() == 3; }
   // True when the fault injector makes this counted statement fail.
@@ -78,6 +79,18 @@ struct TAppClient::Impl {
 
   // Library text.
   int RunLibraryStatement(const std::string& sql, long& counter);
+
+  // PostgreSQL: rows of the staging table inserted inside a transaction are
+  // held back, in COPY's text form, and sent as one COPY before anything
+  // else reaches the connection (Backend(), a query, Commit). Rows the
+  // server refuses then doom the transaction.
+  static constexpr size_t kHeldRowsBytes = 4 << 20;
+  std::string HeldRows;
+  std::string HeldColumns;  // "(A,B,...)" of the held rows
+  std::string HeldRowsError;
+  bool HoldStagingRow(const mvtl::client::TStatement& statement);  // true when held
+  void SendHeldRows();
+  void DropHeldRows();
   TDataPacket RunLibraryQuery(const std::string& sql, mvtl::client::TDbBackend& db, bool main);
 
   // The client's own statements, counted as Internal (or Applies).

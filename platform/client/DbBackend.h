@@ -31,6 +31,10 @@ class TDbBackend {
   // back to a savepoint taken just before, so the transaction lives on.
   virtual TDataPacket RunText(const TStatement& statement, bool underSavepoint) = 0;
 
+  // Rows in COPY's text form into `table` (columns "(A,B,...)") as one COPY;
+  // PostgreSQL only. Raises EDbError with the server's message.
+  virtual void CopyRows(const std::string& table, const std::string& columns, const std::string& rows);
+
   virtual void Begin() = 0;
   // False when the database did not commit (it rolled back instead).
   virtual bool CommitTransaction() = 0;
@@ -39,6 +43,10 @@ class TDbBackend {
   // True when the connection itself is gone (a failure to raise, not to count).
   virtual bool Broken() = 0;
 };
+
+inline void TDbBackend::CopyRows(const std::string&, const std::string&, const std::string&) {
+  throw EDbError("this database takes no COPY");
+}
 
 // Raises EDbError when the file cannot be opened.
 std::unique_ptr<TDbBackend> OpenSQLiteBackend(const std::string& path);

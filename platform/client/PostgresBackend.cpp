@@ -109,6 +109,23 @@ class TPostgresBackend : public TDbBackend {
     return Packet(results[1].get());
   }
 
+  void CopyRows(const std::string& table, const std::string& columns, const std::string& rows) override {
+    TResult start = Own(PQexec(FConn, ("COPY " + table + " " + columns + " FROM STDIN").c_str()));
+    if (PQresultStatus(start.get()) != PGRES_COPY_IN) {
+      Check(start.get());
+      throw EDbError("the server did not take the rows");
+    }
+    const bool sent = PQputCopyData(FConn, rows.data(), static_cast<int>(rows.size())) == 1;
+    if (PQputCopyEnd(FConn, sent ? nullptr : "the rows could not be sent") != 1) throw EDbError(PQerrorMessage(FConn));
+    std::string error;
+    while (PGresult* r = PQgetResult(FConn)) {
+      TResult result = Own(r);
+      if (PQresultStatus(r) != PGRES_COMMAND_OK && error.empty()) error = PQresultErrorMessage(r);
+    }
+    while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+    if (!error.empty()) throw EDbError(error);
+  }
+
   void Begin() override { Script("BEGIN"); }
 
   bool CommitTransaction() override {

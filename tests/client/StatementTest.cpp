@@ -315,6 +315,44 @@ TEST_P(StatementTest, StatementsSharingAShapeKeepTheirOwnValues) {
   EXPECT_EQ(Db().Value("select BBBH_BIG from HZSTOB"), "12");
 }
 
+TEST_P(StatementTest, StagedRowsHeldBackStandOrFallWithTheirTransaction) {
+  if (Db().Backend() != TBackend::PostgreSQL) GTEST_SKIP() << "staged rows are held back on PostgreSQL only";
+  TAppClient& c = Client();
+  const std::string staging = c.GetTmpTblName("DWSJ");
+  auto row = [&](const std::string& values) {
+    return c.ExecSqlNoTrn("insert into " + staging + "(DWZD_BH,HZD_ZB,LZD_ZB,DYZD_SJ,DYZD_DATA) values (" + values + ")");
+  };
+  // Read on the client's own connection, the only one that sees its staging table.
+  auto value = [&](const std::string& sql) { return c.Backend().Query(sql).Rows.at(0).at(0); };
+  auto staged = [&] { return std::get<std::int64_t>(value("select count(*) from " + staging)); };
+  // Held rows reach the table before anything else runs, a query included.
+  ASSERT_EQ(c.StartTRN(), 1);
+  EXPECT_EQ(row("'9', 1, 2, 'it''s\ta\\b', -1.5"), 1);
+  EXPECT_EQ(row("'9', 1, 3, null, 2"), 1);
+  EXPECT_EQ(row("'9', 1, 4, '" + std::string(256, 'x') + "', 0"), 0);  // too long: refused at once
+  EXPECT_EQ(staged(), 2);
+  EXPECT_EQ(value("select DYZD_SJ || '|' || DYZD_DATA from " + staging + " where LZD_ZB = 2"),
+            TValue(std::string("it's\ta\\b|-1.5")));
+  EXPECT_EQ(c.Commit(), 1);
+  EXPECT_EQ(staged(), 2);
+
+  // A refusal that only sending reveals dooms the transaction: the statement
+  // that sends them fails, and so does the commit.
+  c.Backend().Script("ALTER TABLE " + staging + " ADD CHECK (DYZD_DATA < 100)");
+  ASSERT_EQ(c.StartTRN(), 1);
+  EXPECT_EQ(row("'9', 2, 1, null, 1"), 1);
+  EXPECT_EQ(row("'9', 2, 2, null, 500"), 1);
+  EXPECT_EQ(c.ExecSqlNoTrn(Insert("A")), 0);
+  EXPECT_EQ(c.Commit(), 0);
+  EXPECT_EQ(staged(), 2);
+  EXPECT_EQ(Rows(), 0);
+  // Rolled back, held rows are never sent.
+  ASSERT_EQ(c.StartTRN(), 1);
+  EXPECT_EQ(row("'9', 3, 1, null, 500"), 1);
+  EXPECT_EQ(c.Rollback(), 1);
+  EXPECT_EQ(staged(), 2);
+}
+
 MVTL_DB_TEST(StatementTest);
 
 TEST(SqlText, SingleStatement) {

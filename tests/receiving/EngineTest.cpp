@@ -455,6 +455,25 @@ TEST_P(ReceiveEngine, ARefusedCommitIsLoggedWithItsStep) {
   EXPECT_EQ(Receive(empty, {"ZCFZ"})[2], Failed("0101", "ZCFZ", Lang.Text("TSBJS_DST_1")));
 }
 
+TEST_P(ReceiveEngine, ACellTheServerRefusesOnlyWhenTheStagedRowsAreSentStoresNothingOfTheReport) {
+  if (Db().Backend() != TBackend::PostgreSQL) GTEST_SKIP() << "staged rows are held back on PostgreSQL only";
+  // A rule of the server the client cannot know of: its refusal comes at the
+  // staging commit, after every insert had succeeded.
+  Client().Backend().Script("ALTER TABLE " + Client().GetTmpTblName("DWSJ") + " ADD CHECK (DYZD_DATA < 1000)");
+  std::vector<TDW> units{Package(OneReport("0101", 3, "ZCFZ", {Cell(4, 2, "", "1"), Cell(5, 2, "", "5000")}))};
+  const std::vector<std::string> cells = Cells("0101", "ZCFZ");
+  ASSERT_FALSE(cells.empty());
+  const long long receipts = Db().Count("HZDWBB");
+  EXPECT_EQ(Receive(units, {"ZCFZ"})[2], Failed("0101", "ZCFZ", Lang.Text("TSBJS_DSFOT_6")));
+  EXPECT_EQ(Cells("0101", "ZCFZ"), cells);
+  EXPECT_EQ(Db().Count("HZDWBB"), receipts);
+  EXPECT_FALSE(Client().InTransaction());
+  // The next report of the run arrives as usual.
+  std::vector<TDW> good{Package(OneReport("0101", 3, "ZCFZ", {Cell(4, 2, "", "7")}), "good")};
+  EXPECT_EQ(Receive(good, {"ZCFZ"})[2], Ok("0101", "ZCFZ", 4));
+  EXPECT_EQ(Cells("0101", "ZCFZ"), std::vector<std::string>{Id("ZCFZ", 4, 2) + "|null|7"});
+}
+
 TEST_P(ReceiveEngine, AReportCostsFixedStatementsPlusOnePerNonEmptyCell) {
   auto statementsFor = [&](int cells) {
     std::vector<TPackageCell> list;
