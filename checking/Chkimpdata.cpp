@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/FileErrors.h"
 #include "common/LibApp.h"
 #include "common/SqlText.h"
 #include "lang/Multlang.h"
@@ -110,18 +111,24 @@ void TChkImpData::ReadFormatChanges() {
   // Packages made on Windows may spell the name in another letter case.
   const std::string path = ResolveFileInFolder(FFolder, name);
   if (path.empty() || !FileExists(path)) return;
-  TIniFile ini(path, FClient->FileCodePage);
-  for (int n = 1; n <= kMaxFormatChanges; ++n) {
-    const std::string section = "BB-" + N(n);
-    if (!ini.SectionExists(section)) break;
-    TFmtChg change;
-    change.BBBH = ini.ReadString(section, "BBBH", "");
-    change.DWBH = ini.ReadString(section, "DWBH", "") + " ";
-    change.H = ini.ReadInteger(section, "H", 0);
-    change.L = ini.ReadInteger(section, "L", 0);
-    change.CH = ini.ReadInteger(section, "CH", 0);
-    change.CL = ini.ReadInteger(section, "CL", 0);
-    FFmtChgs.push_back(change);
+  // Cells shifted by part of a file, or by none of it, would be stored in
+  // the wrong place: a file the code page cannot read ends the caller's run.
+  try {
+    const TIniFile ini(path, FClient->FileCodePage);
+    for (int n = 1; n <= kMaxFormatChanges; ++n) {
+      const std::string section = "BB-" + N(n);
+      if (!ini.SectionExists(section)) break;
+      TFmtChg change;
+      change.BBBH = ini.ReadString(section, "BBBH", "");
+      change.DWBH = ini.ReadString(section, "DWBH", "") + " ";
+      change.H = ini.ReadInteger(section, "H", 0);
+      change.L = ini.ReadInteger(section, "L", 0);
+      change.CH = ini.ReadInteger(section, "CH", 0);
+      change.CL = ini.ReadInteger(section, "CL", 0);
+      FFmtChgs.push_back(change);
+    }
+  } catch (const EDecodeError& e) {
+    throw Exception(Lang("MVTLMS_RFTB_5", BadBytesPlace(*FClient, e)));
   }
 }
 

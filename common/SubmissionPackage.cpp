@@ -73,6 +73,18 @@ bool ReadSubmissionDescription(const std::string& descriptionPath, TCodePage cp,
   return true;
 }
 
+void CheckDescriptionBytes(const std::vector<std::string>& descriptionPaths, TCodePage cp) {
+  for (const std::string& path : descriptionPaths) {
+    std::string bytes;
+    try {
+      bytes = ReadFileBytes(path);
+    } catch (const EFOpenError&) {
+      continue;
+    }
+    DecodeText(bytes, cp, path);
+  }
+}
+
 std::string DescriptionPeriod(const std::string& descriptionPath, TCodePage cp) {
   TIniFile ini(descriptionPath, cp);
   return ini.ReadString(kSystemSection, "BBDATE", "").substr(0, 6);

@@ -37,6 +37,11 @@ struct TSubmissionDescription {
 bool ReadSubmissionDescription(const std::string& descriptionPath, TCodePage cp, const std::string& defaultReportName,
                                TSubmissionDescription& description);
 
+// Raises EDecodeError for the first of the descriptions whose bytes are not
+// valid in the code page, so that a dialog can refuse the choice before any
+// of its lists change. A file that cannot be opened is left to the readers.
+void CheckDescriptionBytes(const std::vector<std::string>& descriptionPaths, TCodePage cp);
+
 // The period a description names: the first six characters of "BBDATE".
 std::string DescriptionPeriod(const std::string& descriptionPath, TCodePage cp);
 

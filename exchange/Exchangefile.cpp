@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "common/FileErrors.h"
 #include "common/LibApp.h"
 #include "common/SqlText.h"
 #include "lang/Multlang.h"
@@ -82,6 +83,9 @@ bool ReadTextFileToStrings(TAppClient& client, const std::string& fileName, TStr
     readLines.SetText(DecodeText(bytes, client.FileCodePage, fileName));
     lines = readLines;
     return true;
+  } catch (const EDecodeError& e) {
+    ReaderBox(client, "MVTLMS_RFTB_5", BadBytesPlace(client, e));
+    return false;
   } catch (...) {
     ReaderBox(client, "MVTLMS_RFTB_5", fileName);
     return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/FileErrors.h"
 #include "common/LangText.h"
 #include "common/LogLines.h"
 #include "common/ReportRows.h"
@@ -138,6 +139,9 @@ void TImpExp::DoImpExpFile() {
   FileLines->Clear();
   try {
     FileLines->LoadFromFile(CurUnit->DataFile, Client->FileCodePage);
+  } catch (const EDecodeError& e) {
+    SkipTables(Text("TIE_DIEF_1") + BadBytesPlace(*Client, e));
+    return;
   } catch (const std::exception&) {
     SkipTables(Text("TIE_DIEF_1") + CurUnit->DataFile);
     return;

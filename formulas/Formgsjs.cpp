@@ -1,7 +1,9 @@
 #include "formulas/Formgsjs.h"
 
+#include "common/FileErrors.h"
 #include "common/FormLayouts.h"
 #include "common/LibApp.h"
+#include "common/SubmissionPackage.h"
 #include "lang/Multlang.h"
 #include "platform/client/AppClient.h"
 #include "platform/vcl/ComCtrls.h"
@@ -140,6 +142,12 @@ void TwGSJS::btnSelFileClick(TObject*) {
   const std::vector<std::string> files(SelInf->Files().begin(), SelInf->Files().end());
   if (files.empty()) return;
   SetCurrentDir(ExtractFilePath(files[0]));
+  try {
+    CheckDescriptionBytes(files, Client->FileCodePage);
+  } catch (const EDecodeError& e) {
+    Box(Text("MVTLMS_RFTB_5", BadBytesPlace(*Client, e)), MB_OK | MB_ICONSTOP);
+    return;
+  }
   if (!TestDescriptions(files)) return;
   ReadDescriptions(files);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "checking/Chkimpdata.h"
+#include "common/FileErrors.h"
 #include "common/LangText.h"
 #include "common/LogLines.h"
 #include "common/ReportRows.h"
@@ -114,6 +115,9 @@ void TSBJS::DoSBJSFile() {
   FileLines->Clear();
   try {
     FileLines->LoadFromFile(CurUnit->DataFile, Client->FileCodePage);
+  } catch (const EDecodeError& e) {
+    ShowDWError(Text("TSBJS_DSBJSF_1") + BadBytesPlace(*Client, e));
+    return;
   } catch (const Exception&) {
     ShowDWError(Text("TSBJS_DSBJSF_1") + CurUnit->DataFile);
     return;

@@ -1,6 +1,7 @@
 #include "receiving/Formsbjs.h"
 
 #include "common/CategoryPicker.h"
+#include "common/FileErrors.h"
 #include "common/FormLayouts.h"
 #include "common/LangText.h"
 #include "common/LibApp.h"
@@ -142,6 +143,12 @@ void TwSBJS::btnSelFileClick(TObject*) {
   const std::vector<std::string> files(SelInf->Files().begin(), SelInf->Files().end());
   if (files.empty()) return;
   SetCurrentDir(ExtractFilePath(files[0]));
+  try {
+    CheckDescriptionBytes(files, Client->FileCodePage);
+  } catch (const EDecodeError& e) {
+    App().MessageBox(Text("MVTLMS_RFTB_5", BadBytesPlace(*Client, e)), Text("MVTLMS_RFTB_2"), MB_OK | MB_ICONSTOP);
+    return;
+  }
   if (Kind != 0 && files.size() > 1) {
     Ask(Text("TSBJS_SFC_5"), MB_OK);
     return;

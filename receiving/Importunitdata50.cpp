@@ -4,6 +4,7 @@
 #include <limits>
 #include <sstream>
 
+#include "common/FileErrors.h"
 #include "common/LangText.h"
 #include "common/LibApp.h"
 #include "common/SqlText.h"
@@ -110,6 +111,12 @@ int TImportUnitData::OpenFile() {
   std::string text;
   try {
     text = ReadFileText(name, Client->FileCodePage);
+  } catch (const EDecodeError& e) {
+    // Unlike a missing file, which is passed over in silence, a file the code
+    // page cannot read is one the user meant to import.
+    LibraryApplication().MessageBox(Text("MVTLMS_RFTB_5", BadBytesPlace(*Client, e)), Text("MVTLMS_RFTB_2"),
+                                    MB_OK | MB_ICONSTOP);
+    return 0;
   } catch (const EFOpenError&) {
     return 0;
   }

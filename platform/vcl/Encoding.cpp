@@ -122,7 +122,8 @@ EDecodeError::EDecodeError(const std::string& fileName, int line, TCodePage cp)
     : EFOpenError((fileName.empty() ? std::string("Line ") : "File \"" + fileName + "\", line ") +
                   std::to_string(line) + ": the bytes are not valid " + CodePageName(cp) + " text"),
       FFileName(fileName),
-      FLine(line) {}
+      FLine(line),
+      FCodePage(cp) {}
 
 bool IsValidUtf8(const std::string& bytes) { return FirstInvalidUtf8(bytes) == std::string::npos; }
 

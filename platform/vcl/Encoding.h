@@ -34,10 +34,12 @@ class EDecodeError : public EFOpenError {
   const std::string& FileName() const { return FFileName; }
   // The line holding the first invalid byte, from 1; CR LF, LF or CR end a line.
   int Line() const { return FLine; }
+  TCodePage CodePage() const { return FCodePage; }
 
  private:
   std::string FFileName;
   int FLine;
+  TCodePage FCodePage;
 };
 
 // True when the bytes are valid UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).

@@ -1,0 +1,11 @@
+#include "common/FileErrors.h"
+
+#include "lang/Multlang.h"
+#include "platform/client/AppClient.h"
+#include "platform/vcl/Encoding.h"
+
+std::string BadBytesPlace(const TAppClient& client, const EDecodeError& e) {
+  if (!client.MultLang) return e.what();
+  return client.MultLang->GetLang("Mosvantrel", "Public_FileBadBytes", e.FileName(), std::to_string(e.Line()),
+                                  CodePageName(e.CodePage()));
+}
