@@ -146,8 +146,8 @@ class TFormPrinter {
     } else if (auto* tree = dynamic_cast<const TTreeView*>(&c)) {
       int index = 0;
       for (TTreeNode* n = tree->Items().GetFirstNode(); n; n = n->GetNext(), ++index)
-        rows.push_back(in + std::to_string(index) + (n->Selected() ? " * " : "   ") + Mark(n->StateIndex()) +
-                       Indent(n->Level()) + n->Text());
+        rows.push_back(in + std::to_string(index) + (n->Selected() ? " * " : "   ") + Indent(n->Level()) +
+                       Mark(n->StateIndex()) + n->Text());
       line << " " << index << " nodes";
     } else if (auto* grid = dynamic_cast<TwwDBGrid*>(&c)) {
       DataGrid(*grid, line, rows, in);

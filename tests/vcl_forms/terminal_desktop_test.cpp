@@ -10,6 +10,7 @@
 #include "platform/vcl/FormLayout.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TerminalDesktop.h"
+#include "platform/vcl/UserActions.h"
 #include "tests/vcl_data/FakeAppServer.h"
 
 namespace {
@@ -189,6 +190,37 @@ TEST(TerminalGrid, PrintsEveryRecordAndLeavesTheDataSetWhereItWas) {
   EXPECT_EQ(cds->RecNo(), 2);
   EXPECT_EQ(scrolls, 0);
   EXPECT_LE(changes, 1);
+
+  // The numbers printed are the ones the row action takes; a row past the
+  // last is refused instead of doing nothing.
+  TUser user(form);
+  user.ClickRow("grdUnits", 0);
+  EXPECT_EQ(cds->RecNo(), 1);
+  EXPECT_THROW(user.ClickRow("grdUnits", 3), EUserAction);
+  EXPECT_THROW(user.ClickCell("grdUnits", 2, 0), EUserAction);  // no third column
+  EXPECT_EQ(cds->RecNo(), 1);
+  form.Hide();
+}
+
+TEST(TerminalTree, ShowsTheMarksOfMarkedAndUnmarkedNodes) {
+  TApplication app("Library");
+  TForm form(nullptr, app);
+  auto* tree = new TTreeView(&form);
+  tree->SetName("tvUnits");
+  tree->SetParent(&form);
+  TTreeNode* group = tree->Items().Add(nullptr, "01 East");
+  tree->Items().AddChild(group, "0101 Shanghai")->SetStateIndex(kNodeMarked);
+  tree->Items().AddChild(group, "0102 Hangzhou")->SetStateIndex(kNodeUnmarked);
+  form.Show();
+  std::istringstream in;
+  std::ostringstream out;
+  TerminalDesktop(in, out).PrintForm(form);
+  EXPECT_NE(out.str().find("  tvUnits TTreeView 3 nodes\n"
+                           "    0   01 East\n"
+                           "    1     [x] 0101 Shanghai\n"
+                           "    2     [ ] 0102 Hangzhou\n"),
+            std::string::npos)
+      << out.str();
   form.Hide();
 }
 
