@@ -30,6 +30,11 @@ THostDesktop::THostDesktop(const THostDesktopOptions& options) {
   }
   if (options.Gui) {
 #ifdef MVTL_GUI
+    // Without a screen Qt would abort the program; say what to do instead.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+      throw std::runtime_error("--gui needs a screen: DISPLAY is not set (run under xvfb-run, or set "
+                               "QT_QPA_PLATFORM=offscreen for pictures only)");
     auto gui = std::make_unique<QtDesktop>();
     gui->SetPlayer(FScript.get());
     gui->ShotFolder = options.Shots;
