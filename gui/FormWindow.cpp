@@ -385,9 +385,11 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
     down->setArrowType(Qt::DownArrow);
     up->setFocusPolicy(Qt::NoFocus);
     down->setFocusPolicy(Qt::NoFocus);
-    auto step = [this, spin, name](int n) {
-      Act([spin, name, n](TUser& u) { u.Act(u.Get<TSpinEdit>(name), [&] { u.Get<TSpinEdit>(name).UserStep(n); }); });
-      (void)spin;
+    auto step = [this, name](int n) {
+      Act([name, n](TUser& u) {
+        auto& edit = u.Get<TSpinEdit>(name);
+        u.Act(edit, [&] { edit.UserStep(n); });
+      });
     };
     QObject::connect(up, &QToolButton::clicked, up, [step] { step(1); });
     QObject::connect(down, &QToolButton::clicked, down, [step] { step(-1); });
