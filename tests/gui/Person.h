@@ -125,7 +125,7 @@ class TPerson {
     step(window);
     // A gesture that gave no action leaves the window waiting: give it up.
     QPointer<QWidget> still(&window);
-    QTimer::singleShot(3000, [this, wait, still, name] {
+    QTimer::singleShot(3000, &FTimers, [this, wait, still, name] {
       if (wait != FWaits || !still) return;
       ADD_FAILURE() << "the step for " << name << " did nothing";
       GiveUp(*still);
@@ -141,6 +141,7 @@ class TPerson {
   std::deque<TQueued> FSteps;
   std::set<std::string> FSeen;
   int FWaits = 0;  // the waits met, to tell a new wait from the same
+  QObject FTimers;  // ends the pending checks with the person
 };
 
 // --- gestures ---
