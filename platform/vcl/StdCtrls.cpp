@@ -156,6 +156,7 @@ void TMemo::KeyPress(char& Key) {
 // --- TComboBox ---
 
 TComboBox::TComboBox(TComponent* Owner) : TWinControl(Owner) {
+  SetBounds(0, 0, 145, 21);
   FItems.OnChange = [this] {
     if (FItemIndex >= FItems.Count()) {
       FItemIndex = -1;

@@ -22,6 +22,8 @@
 //   fires OnChange. In a drop-down list Text is the selected item; SetText
 //   there selects the item with that exact text, or leaves the selection.
 // - TMemo: Lines is a plain string list; changing it from code fires nothing.
+// - Buttons, check and radio boxes, edits and combo boxes start with the
+//   class library's sizes, which a layout leaves out when it keeps them.
 #pragma once
 
 #include <string>
@@ -30,7 +32,7 @@
 
 class TButton : public TWinControl {
  public:
-  explicit TButton(TComponent* Owner) : TWinControl(Owner) {}
+  explicit TButton(TComponent* Owner) : TWinControl(Owner) { SetBounds(0, 0, 75, 25); }
 
   bool Default() const { return FDefault; }
   void SetDefault(bool v) { FDefault = v; }
@@ -50,7 +52,7 @@ class TButton : public TWinControl {
 
 class TCheckBox : public TWinControl {
  public:
-  explicit TCheckBox(TComponent* Owner) : TWinControl(Owner) {}
+  explicit TCheckBox(TComponent* Owner) : TWinControl(Owner) { SetBounds(0, 0, 97, 17); }
   bool Checked() const { return FChecked; }
   void SetChecked(bool checked);
   void UserClick() override { SetChecked(!FChecked); }
@@ -62,7 +64,7 @@ class TCheckBox : public TWinControl {
 
 class TRadioButton : public TWinControl {
  public:
-  explicit TRadioButton(TComponent* Owner) : TWinControl(Owner) {}
+  explicit TRadioButton(TComponent* Owner) : TWinControl(Owner) { SetBounds(0, 0, 113, 17); }
   bool Checked() const { return FChecked; }
   void SetChecked(bool checked);
   void UserClick() override { SetChecked(true); }
@@ -75,7 +77,7 @@ enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 class TEdit : public TWinControl {
  public:
-  explicit TEdit(TComponent* Owner) : TWinControl(Owner) {}
+  explicit TEdit(TComponent* Owner) : TWinControl(Owner) { SetBounds(0, 0, 121, 21); }
 
   const std::string& Text() const { return FText; }
   void SetText(const std::string& text);
