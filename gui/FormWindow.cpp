@@ -743,6 +743,7 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
   }
   if (auto* groupBox = dynamic_cast<TGroupBox*>(&c)) {
     auto* w = new QGroupBox(parent);
+    w->setAutoFillBackground(true);
     b.Widget = w;
     b.Container = w;
     b.Sync = [groupBox, w] { SetText(w, LabelText(groupBox->Caption())); };
@@ -753,6 +754,8 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
     // the caption in its middle, as a panel shows it.
     auto* w = new QLabel(parent);
     w->setAlignment(Qt::AlignCenter);
+    // Opaque, as panels are: a form may stack them and bring one to the front.
+    w->setAutoFillBackground(true);
     if (dynamic_cast<TPanel*>(&c)) w->setFrameStyle(QFrame::Panel | QFrame::Raised);
     b.Widget = w;
     b.Container = w;
