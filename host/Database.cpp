@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <map>
 
 #include "platform/client/Schema.h"
 
@@ -17,8 +18,18 @@ bool Digits(const std::string& s, size_t n) {
 }  // namespace
 
 bool ParseDatabaseOptions(const std::vector<std::string>& args, TDatabaseOptions& options, std::string& error) {
+  const std::map<std::string, std::string*> unitDbOptions = {{"--unit-db-folder", &options.UnitDbFolder},
+                                                             {"--unit-db-template", &options.UnitDbTemplate}};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (auto it = unitDbOptions.find(a); it != unitDbOptions.end()) {
+      if (i + 1 >= args.size()) {
+        error = "missing value after " + a;
+        return false;
+      }
+      *it->second = args[++i];
+      continue;
+    }
     if (a != "--db" && a != "--pg" && a != "--year" && a != "--period" && a != "--system" && a != "--user" &&
         a != "--codepage")
       continue;
@@ -83,6 +94,8 @@ std::unique_ptr<TAppClient> MakeClient(const TDatabaseOptions& options) {
   }
   if (!options.Period.empty()) client->WorkPeriod = options.Period;
   client->WorkDate = client->WorkYear + client->WorkPeriod + "01";
+  client->UnitDbFolder = options.UnitDbFolder;
+  client->UnitDbConnTemplate = options.UnitDbTemplate;
   client->SystemKind = options.System;
   client->UserId = options.User;
   client->FileCodePage = options.CodePage == "gb18030" ? TCodePage::Gb18030 : TCodePage::Utf8;

@@ -1,7 +1,9 @@
 // Building the host's database client from its command-line options:
 //   --db PATH (SQLite) or --pg CONNSTR (PostgreSQL), --year YYYY,
 //   --period MM, --system HZ|BB, --user NAME, --codepage utf8|gb18030 (of
-//   the files the library reads and writes).
+//   the files the library reads and writes), --unit-db-folder DIR and
+//   --unit-db-template CONNSTR (where network fetch finds each unit's own
+//   database).
 #pragma once
 
 #include <memory>
@@ -18,6 +20,8 @@ struct TDatabaseOptions {
   std::string System = "HZ";
   std::string User;
   std::string CodePage = "gb18030";
+  std::string UnitDbFolder;
+  std::string UnitDbTemplate;
 };
 
 // Reads the options above from args (others are left alone). Returns false

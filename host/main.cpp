@@ -47,6 +47,7 @@ int Usage() {
                "                [--lang DIR] [--language ID] [--kind N]\n"
                "                [--db PATH | --pg CONNSTR] [--year YYYY] [--period MM] [--system HZ|BB]\n"
                "                [--user NAME] [--codepage utf8|gb18030]\n"
+               "                [--unit-db-folder DIR] [--unit-db-template CONNSTR]\n"
                "       mvtl init (--db PATH | --pg CONNSTR) --year YYYY [--current YYYY] [--demo]\n"
                "       mvtl demo [--dir DIR] [--lib PATH] [--language ID] [--gui]\n";
   return 2;

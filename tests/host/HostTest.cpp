@@ -78,4 +78,37 @@ TEST(HostRun, OpensOnlyADatabaseMadeByInit) {
   EXPECT_EQ(fs::file_size(text), 15u);
 }
 
+// Fetch run from the host: with the units' database options the unit's own
+// database is read; without them the same run cannot reach it.
+class HostFetch : public DbTest {};
+
+TEST_P(HostFetch, FindsTheUnitsOwnDatabaseThroughTheOptions) {
+  auto unitDb = Db().CreateUnitDb("0201");
+  unitDb->Exec("insert into SBDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ZB, LZD_ZB, DYZD_DATA) "
+               "values ('0201', 'ZCFZ', '202603', 4, 2, 3410000)");
+  TTempFolder folder("mvtl-host-fetch");
+  const std::string answers = (folder.Path() / "fetch.answers").string();
+  std::ofstream(answers) << "form wSBJS: select rgrpJSFS 1; tick cbAllDW; tick cbAllBB; click btnOK\n"
+                            "form wSBJSResult: click btnClose\n";
+  const std::vector<std::string> options = Db().HostOptions();
+  auto fetch = [&](bool withUnitDatabases) {
+    std::vector<std::string> args = {"run", "MVTL_SBJS", options[0], options[1], "--year", "2026", "--period", "03",
+                                     "--user", "DEMO", "--answers", answers};
+    if (withUnitDatabases) args.insert(args.end(), options.begin() + 2, options.end());
+    return RunHost(args);
+  };
+  auto stored = [&] {
+    return Db().Count("HZDWSJ", "DWZD_BH = '0201' and BBZD_BH = 'ZCFZ' and BBZD_DATE = '202603' and DYZD_DATA = 3410000");
+  };
+
+  const THostRun without = fetch(false);
+  EXPECT_EQ(without.Status, 0) << without.Output;
+  EXPECT_EQ(stored(), 0);
+  const THostRun with = fetch(true);
+  EXPECT_EQ(with.Status, 0) << with.Output;
+  EXPECT_EQ(stored(), 1) << with.Output;
+}
+
+MVTL_DB_TEST(HostFetch);
+
 }  // namespace

@@ -160,6 +160,11 @@ std::unique_ptr<TAppClient> TTestDb::NewClient() {
   return client;
 }
 
+std::vector<std::string> TTestDb::HostOptions() const {
+  if (FBackend == TBackend::SQLite) return {"--db", FFolder + "/main.db", "--unit-db-folder", FClient->UnitDbFolder};
+  return {"--pg", FConnInfo, "--unit-db-template", FClient->UnitDbConnTemplate};
+}
+
 void TTestDb::AddYear(const std::string& year, bool demo) { FillYear(*FDirect, year, demo); }
 
 std::unique_ptr<TDbBackend> TTestDb::CreateUnitDb(const std::string& unitCode) {

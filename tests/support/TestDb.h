@@ -60,6 +60,11 @@ class TTestDb {
   // SBDWSJ; returned connection for filling it.
   std::unique_ptr<mvtl::client::TDbBackend> CreateUnitDb(const std::string& unitCode);
 
+  // The host's options that name this database and the units' own
+  // databases: "--db FILE --unit-db-folder DIR" or "--pg CONNSTR
+  // --unit-db-template CONNSTR".
+  std::vector<std::string> HostOptions() const;
+
   // Direct access, outside the client's counters and faults.
   void Exec(const std::string& sql, const std::vector<TValue>& params = {});
   TDataPacket Query(const std::string& sql, const std::vector<TValue>& params = {});
