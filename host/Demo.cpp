@@ -99,28 +99,52 @@ std::vector<std::string> WriteDemoPackages(const fs::path& folder) {
   return infs;
 }
 
-// Data the units put on the head office's server (network push), with an
-// empty cell the query leaves out.
-void FillPushedData(TAppClient& client) {
+// One submitted cell of SBDWSJ: unit, report, row, column and number.
+struct TSubmittedCell {
+  const char* Unit;
+  const char* Report;
+  int Row, Col;
+  double Number;
+};
+
+void InsertSubmitted(mvtl::client::TDbBackend& db, const std::vector<TSubmittedCell>& cells) {
   const std::string period = std::string(kYear) + kPeriod;
-  const char* rows[][4] = {{"3", "2", "null", "2050000"}, {"4", "2", "null", "-95000"}, {"5", "2", "null", "0"}};
-  for (const auto& r : rows)
-    client.ExecSql(std::string("insert into SBDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ZB, LZD_ZB, DYZD_SJ, DYZD_DATA) "
-                               "values ('0102', 'LR', '") +
-                   period + "', " + r[0] + ", " + r[1] + ", " + r[2] + ", " + r[3] + ")");
+  for (const TSubmittedCell& c : cells)
+    db.Exec("insert into SBDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ZB, LZD_ZB, DYZD_DATA) values (?, ?, ?, ?, ?, ?)",
+            {std::string(c.Unit), std::string(c.Report), period, static_cast<std::int64_t>(c.Row),
+             static_cast<std::int64_t>(c.Col), c.Number});
 }
 
-// The Beijing company's own database, which network fetch attaches.
-void WriteUnitDatabase(const fs::path& folder) {
+// What the units put on the head office's server (network push). Every unit
+// pushed its reports but two: the Beijing company's balance sheet holds only
+// empty cells, which the query leaves out ("no non-empty data"), and the
+// Tianjin company does not submit the income statement it pushed.
+void FillPushedData(mvtl::client::TDbBackend& db) {
+  InsertSubmitted(db, {{"0101", "ZCFZ", 4, 2, 1250000}, {"0101", "ZCFZ", 8, 2, 2080000.5}, {"0101", "LR", 3, 2, 5600000},
+                       {"0101", "LR", 4, 2, -320000},    {"0102", "ZCFZ", 4, 2, 460000},  {"0102", "ZCFZ", 5, 2, 215000},
+                       {"0102", "LR", 3, 2, 2050000},    {"0102", "LR", 4, 2, -95000},    {"0102", "LR", 5, 2, 0},
+                       {"0201", "ZCFZ", 4, 2, 0},        {"0201", "LR", 3, 2, 7200000},   {"0201", "LR", 4, 2, 650000},
+                       {"0202", "ZCFZ", 4, 2, 540000},   {"0202", "ZCFZ", 8, 2, 540000},  {"0202", "LR", 3, 2, 880000}});
+}
+
+// The units' own databases, which network fetch attaches. The Tianjin
+// company has none ("cannot connect"); the Beijing company's balance sheet
+// holds only an empty cell.
+void WriteUnitDatabases(const fs::path& folder) {
   fs::create_directories(folder);
-  auto db = mvtl::client::OpenSQLiteBackend((folder / "0201.db").string());
-  for (const std::string& sql : mvtl::client::CreateTableStatements(*mvtl::client::FindTable("SBDWSJ"), "", db->Kind()))
-    db->Script(sql);
-  const std::string period = std::string(kYear) + kPeriod;
-  const double cells[][3] = {{4, 2, 3410000}, {8, 2, 3410000}, {5, 2, 0.0000001}};
-  for (const auto& c : cells)
-    db->Exec("insert into SBDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ZB, LZD_ZB, DYZD_DATA) values ('0201', 'ZCFZ', ?, ?, ?, ?)",
-             {period, static_cast<std::int64_t>(c[0]), static_cast<std::int64_t>(c[1]), c[2]});
+  const std::vector<TSubmittedCell> cells = {
+      {"0101", "ZCFZ", 4, 2, 1262000}, {"0101", "ZCFZ", 8, 2, 2092000}, {"0101", "LR", 3, 2, 5640000},
+      {"0102", "ZCFZ", 4, 2, 471000},  {"0102", "LR", 3, 2, 1930000},   {"0201", "ZCFZ", 5, 2, 0.0000001},
+      {"0201", "LR", 3, 2, 7310000},   {"0201", "LR", 4, 2, 662000}};
+  for (const char* unit : {"0101", "0102", "0201"}) {
+    auto db = mvtl::client::OpenSQLiteBackend((folder / (std::string(unit) + ".db")).string());
+    for (const std::string& sql : mvtl::client::CreateTableStatements(*mvtl::client::FindTable("SBDWSJ"), "", db->Kind()))
+      db->Script(sql);
+    std::vector<TSubmittedCell> own;
+    for (const TSubmittedCell& c : cells)
+      if (std::string(c.Unit) == unit) own.push_back(c);
+    InsertSubmitted(*db, own);
+  }
 }
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -145,6 +169,7 @@ struct TPass {
   const char* Title;
   std::string Answers;
   std::string AnswerFile;
+  std::string MoreOptions;  // of the same run from the host
 };
 
 // The demo's receive passes, each with its own script; a script's failure
@@ -163,7 +188,7 @@ void RunPasses(TCommand command, TAppClient& client, const TPass (&passes)[N], c
     }
     if (!pass.AnswerFile.empty())
       std::cout << "(the same: mvtl run MVTL_SBJS --db " << db << " --year " << kYear << " --period " << kPeriod
-                << " --user DEMO --answers " << pass.AnswerFile << ")\n";
+                << " --user DEMO" << pass.MoreOptions << " --answers " << pass.AnswerFile << ")\n";
     std::cout << "\n";
   }
 }
@@ -197,14 +222,15 @@ int RunDemo(const std::vector<std::string>& args) {
       "form wSBJS: click btnSelFile\n" +
       files + "\nform wSBJS: tick cbAllDW; tick cbAllBB; tick cbCheck; click btnOK\nsave \"" + checkReport + "\"\n";
   const std::string pushAnswers =
-      "# Receive what the units pushed to the head office's server.\n"
-      "form wSBJS: select rgrpJSFS 2; tick cbAllDW; tick cbAllBB; click btnOK\n";
+      "# Receive the balance sheets and income statements the units pushed to the head office's server.\n"
+      "form wSBJS: select rgrpJSFS 2; tick cbAllDW; rows lvBB 0 3; click btnOK\n";
   const std::string fetchAnswers =
-      "# Fetch what the units hold in their own databases.\n"
-      "form wSBJS: select rgrpJSFS 1; tick cbAllDW; tick cbAllBB; click btnOK\n";
+      "# Fetch the balance sheets and income statements from the units' own databases.\n"
+      "form wSBJS: select rgrpJSFS 1; tick cbAllDW; rows lvBB 0 3; click btnOK\n";
   const std::string closeLog = "form wSBJSResult: click btnClose\n";
   WriteText(dir / "receive-files.answers", fileAnswers + closeLog);
   WriteText(dir / "receive-push.answers", pushAnswers + closeLog);
+  WriteText(dir / "receive-fetch.answers", fetchAnswers + closeLog);
 
   void* lib = dlopen(libPath.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!lib) {
@@ -223,13 +249,14 @@ int RunDemo(const std::vector<std::string>& args) {
     THostLanguage lang(MVTL_DATA_DIR "/lang", language);
     client->MultLang = &lang.Lang();
     client->MsgCaption = "Mosvantrel";
-    FillPushedData(*client);
-    WriteUnitDatabase(dir / "units");
+    FillPushedData(client->Backend());
+    WriteUnitDatabases(dir / "units");
     client->UnitDbFolder = (dir / "units").string();
 
-    const TPass passes[] = {{"from submission files", fileAnswers, (dir / "receive-files.answers").string()},
-                            {"network push", pushAnswers, (dir / "receive-push.answers").string()},
-                            {"network fetch", fetchAnswers, ""}};
+    const TPass passes[] = {{"from submission files", fileAnswers, (dir / "receive-files.answers").string(), ""},
+                            {"network push", pushAnswers, (dir / "receive-push.answers").string(), ""},
+                            {"network fetch", fetchAnswers, (dir / "receive-fetch.answers").string(),
+                             " --unit-db-folder " + client->UnitDbFolder}};
     if (std::find(args.begin(), args.end(), "--gui") != args.end()) {
       // A person receives the demo group's data at the real desktop.
       THostDesktopOptions shown;

@@ -1,5 +1,6 @@
 // The host program as its users run it: which databases `mvtl run` opens,
-// and where network fetch finds the units' own databases.
+// where network fetch finds the units' own databases, and what the demo's
+// network passes show.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -13,6 +14,7 @@
 #include "platform/client/DbBackend.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestLang.h"
 
 namespace fs = std::filesystem;
 
@@ -110,5 +112,45 @@ TEST_P(HostFetch, FindsTheUnitsOwnDatabaseThroughTheOptions) {
 }
 
 MVTL_DB_TEST(HostFetch);
+
+// The log lines of one section of the demo's output, after its title and rule.
+std::vector<std::string> DemoSection(const std::string& output, const std::string& title) {
+  std::vector<std::string> lines;
+  size_t at = output.find("== MVTL_SBJS, " + title + ":");
+  if (at == std::string::npos) return lines;
+  at = output.find(std::string(61, '-'), at);
+  if (at == std::string::npos) return lines;
+  at = output.find('\n', at) + 1;
+  for (size_t end; (end = output.find('\n', at)) != std::string::npos && end > at && output[at] != '('; at = end + 1)
+    lines.push_back(output.substr(at, end - at));
+  return lines;
+}
+
+TEST(HostDemo, NetworkSectionsShowTheNormalCaseAndEachFailureOnce) {
+  TTempFolder folder("mvtl-host-demo");
+  const THostRun run = RunHost({"demo", "--dir", folder.Path().string(), "--language", "2"});
+  ASSERT_EQ(run.Status, 0) << run.Output;
+  TTestLang lang(TTestLang::kEnglish);
+  auto ok = [&](const std::string& unit, const std::string& report, const std::string& key) {
+    return unit + "     " + report + std::string(12 - report.size(), ' ') + lang.Text(key);
+  };
+  auto failed = [&](const std::string& unit, const std::string& report, const std::string& key) {
+    return unit + "     " + report + std::string(18 - report.size(), ' ') + lang.Text(key);
+  };
+  EXPECT_EQ(DemoSection(run.Output, "network push"),
+            (std::vector<std::string>{ok("0101", "LR", "TSBJS_DSNU_2"), ok("0101", "ZCFZ", "TSBJS_DSNU_2"),
+                                      ok("0102", "LR", "TSBJS_DSNU_2"), ok("0102", "ZCFZ", "TSBJS_DSNU_2"),
+                                      ok("0201", "LR", "TSBJS_DSNU_2"), failed("0201", "ZCFZ", "TSBJS_DSNUOT_4"),
+                                      failed("0202", "LR", "TSBJS_DSNUOT_2"), ok("0202", "ZCFZ", "TSBJS_DSNU_2")}))
+      << run.Output;
+  EXPECT_EQ(DemoSection(run.Output, "network fetch"),
+            (std::vector<std::string>{ok("0101", "LR", "TSBJS_DSND_3"), ok("0101", "ZCFZ", "TSBJS_DSND_3"),
+                                      ok("0102", "LR", "TSBJS_DSND_3"), ok("0102", "ZCFZ", "TSBJS_DSND_3"),
+                                      ok("0201", "LR", "TSBJS_DSND_3"), failed("0201", "ZCFZ", "TSBJS_DSNDOT_4"),
+                                      failed("0202", "LR", "TSBJS_DSND_1"), failed("0202", "ZCFZ", "TSBJS_DSND_1")}))
+      << run.Output;
+  // The fetch is offered as a host run too, with the units' database folder.
+  EXPECT_NE(run.Output.find("--unit-db-folder " + (folder.Path() / "units").string() + " --answers"), std::string::npos);
+}
 
 }  // namespace
