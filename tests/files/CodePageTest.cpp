@@ -169,6 +169,23 @@ class RefusingReaders : public FilesFromOutside {
   using FilesFromOutside::Write;
   using FilesFromOutside::WriteReceivePackage;
   TTestDesktop& Desktop() { return desktop; }
+
+  // Chooses the description in the dialog `form` of the command, which must
+  // refuse it and list no unit, then cancels; returns the refusal's text.
+  std::string ChooseRefusedDescription(const char* form, std::int32_t (*command)(THostParam*), int kind,
+                                       const std::string& inf) {
+    desktop.OnForm(form, [](TUser& user) {
+      user.Click("btnSelFile");
+      EXPECT_EQ(user.Form().Get<TListView>("lvDW")->Items().Count(), 0);
+      user.Press(VK_ESCAPE);
+    });
+    desktop.Open({inf});
+    desktop.Box(IDOK);
+    param.Kind = kind;
+    EXPECT_EQ(command(&param), 0);
+    const auto boxes = desktop.Boxes();
+    return boxes.empty() ? std::string() : boxes.back().Text;
+  }
   THostParam& Param() { return param; }
   TTestLang& Lang() { return lang; }
   const fs::path& Dir() const { return dir; }
@@ -214,15 +231,7 @@ TEST_P(RefusingReaders, AFileWithBytesInvalidInItsCodePageIsRefusedWithItsLineAn
          const std::string inf = t.Write("0101.inf", "[SYSTEMINFO]\r\nExpVer=3\r\nDWBH=0101\r\nDWMC=" + bad +
                                                          "\r\nBBDATE=20260315\r\nDATFILENAME=0101.dat\r\n"
                                                          "SBBH=(\"ZCFZ\")\r\n");
-         t.Desktop().OnForm("wSBJS", [](TUser& user) {
-           user.Click("btnSelFile");
-           EXPECT_EQ(user.Form().Get<TListView>("lvDW")->Items().Count(), 0);
-           user.Press(VK_ESCAPE);
-         });
-         t.Desktop().Open({inf});
-         t.Desktop().Box(IDOK);
-         EXPECT_EQ(MVTL_SBJS(&t.Param()), 0);
-         shown = LastBox(t);
+         shown = t.ChooseRefusedDescription("wSBJS", MVTL_SBJS, 0, inf);
          return inf;
        },
        [](TTestLang& l, const std::string& place) { return l.Text("MVTLMS_RFTB_5", place); },
@@ -233,16 +242,7 @@ TEST_P(RefusingReaders, AFileWithBytesInvalidInItsCodePageIsRefusedWithItsLineAn
          const std::string inf = t.Write("0101.inf", "[SYSTEMINFO]\r\nExpVer=3\r\nDWMC=" + bad +
                                                          "\r\nDWBH=0101\r\nBBDATE=20260315\r\nDATFILENAME=0101.dat\r\n"
                                                          "TYPE=3\r\nSBBH=(\"ZCFZ\")\r\n");
-         t.Desktop().OnForm("wGSJS", [](TUser& user) {
-           user.Click("btnSelFile");
-           EXPECT_EQ(user.Form().Get<TListView>("lvDW")->Items().Count(), 0);
-           user.Press(VK_ESCAPE);
-         });
-         t.Desktop().Open({inf});
-         t.Desktop().Box(IDOK);
-         t.Param().Kind = 3;
-         EXPECT_EQ(MVTL_DIYEXPIMP(&t.Param()), 0);
-         shown = LastBox(t);
+         shown = t.ChooseRefusedDescription("wGSJS", MVTL_DIYEXPIMP, 3, inf);
          return inf;
        },
        [](TTestLang& l, const std::string& place) { return l.Text("MVTLMS_RFTB_5", place); },
