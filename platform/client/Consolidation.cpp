@@ -83,22 +83,25 @@ int TAppClient::Impl::CountData(const std::string& owner, const std::string& dat
     if (!redirect.Rows.empty() && !Text(redirect.Rows[0][0]).empty()) target = Text(redirect.Rows[0][0]);
 
     const std::string rows = Y("HZHZD"), cols = Y("HZLZD"), result = Y("HZHZSJ");
-    // Source ids map to the target's ids through the coordinates, so a
-    // redirected result lands on the big report's rows and columns; without
-    // a redirect the mapping is the identity. The work starts from the
-    // category's members and their cells of the report (the cell key's
-    // prefix), then looks up each cell's row and column: SQLite keeps the
+    // The members' numeric cells are summed per cell first, starting from
+    // the members and their cells of the report (the cell key's prefix);
+    // the few sums then map to the target's ids through the coordinates, so
+    // a redirected result lands on the big report's rows and columns
+    // (without a redirect the mapping is the identity). SQLite keeps the
     // order of a CROSS JOIN, so it cannot start from the dictionaries and
     // rescan the members' cells for each of their rows.
     const std::string join = Postgres() ? ", " : " CROSS JOIN ";
-    const std::string mapping =
-        " FROM " + memberTable + " M" + join + cells + " C" + join + rows + " SH" + join + rows + " TH" + join + cols +
-        " SL" + join + cols + " TL WHERE M.LBZD_BH = ? AND C." + ownerColumn + " = M." + memberColumn +
-        " AND C.BBZD_BH = ? AND C.BBZD_DATE = ?"
-        " AND SH.BBZD_BH = C.BBZD_BH AND SH.BBZD_DATE = C.BBZD_DATE AND SH.HZD_ORDE = C.HZD_ORDE"
-        " AND TH.BBZD_BH = ? AND TH.BBZD_DATE = C.BBZD_DATE AND TH.HZD_ZB = SH.HZD_ZB"
-        " AND SL.BBZD_BH = C.BBZD_BH AND SL.BBZD_DATE = C.BBZD_DATE AND SL.LZD_ORDE = C.LZD_ORDE"
-        " AND TL.BBZD_BH = ? AND TL.BBZD_DATE = C.BBZD_DATE AND TL.LZD_ZB = SL.LZD_ZB";
+    const std::string sums =
+        "SELECT C.HZD_ORDE, C.LZD_ORDE, MAX(C.H_BZBM) H_BZBM, MAX(C.L_BZBM) L_BZBM, SUM(C.DYZD_DATA) DYZD_DATA FROM " +
+        memberTable + " M" + join + cells + " C WHERE M.LBZD_BH = ? AND C." + ownerColumn + " = M." + memberColumn +
+        " AND C.BBZD_BH = ? AND C.BBZD_DATE = ? AND C.DYZD_DATA IS NOT NULL GROUP BY C.HZD_ORDE, C.LZD_ORDE";
+    const std::string mapped =
+        " FROM (" + sums + ") S" + join + rows + " SH" + join + rows + " TH" + join + cols + " SL" + join + cols +
+        " TL WHERE SH.BBZD_BH = ? AND SH.BBZD_DATE = ? AND SH.HZD_ORDE = S.HZD_ORDE"
+        " AND TH.BBZD_BH = ? AND TH.BBZD_DATE = SH.BBZD_DATE AND TH.HZD_ZB = SH.HZD_ZB"
+        " AND SL.BBZD_BH = SH.BBZD_BH AND SL.BBZD_DATE = SH.BBZD_DATE AND SL.LZD_ORDE = S.LZD_ORDE"
+        " AND TL.BBZD_BH = ? AND TL.BBZD_DATE = SH.BBZD_DATE AND TL.LZD_ZB = SL.LZD_ZB"
+        " AND (SL.LZD_SZ IN ('1', 'Y') OR SL.LZD_HZ IN ('1', 'Y'))";
     TWriteScope scope(*this);
     if (target == report) {
       Write("DELETE FROM " + result + " WHERE LBZD_BH = ? AND BBZD_BH = ? AND BBZD_DATE = ?", {owner, target, date});
@@ -113,11 +116,9 @@ int TAppClient::Impl::CountData(const std::string& owner, const std::string& dat
     }
     Write("INSERT INTO " + result +
               " (LBZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, H_BZBM, L_BZBM, DYZD_SJ, DYZD_DATA) "
-              "SELECT ?, ?, ?, TH.HZD_ORDE, TL.LZD_ORDE, MAX(C.H_BZBM), MAX(C.L_BZBM), NULL, SUM(C.DYZD_DATA)" +
-              mapping +
-              " AND C.DYZD_DATA IS NOT NULL AND (SL.LZD_SZ IN ('1', 'Y') OR SL.LZD_HZ IN ('1', 'Y'))"
-              " GROUP BY TH.HZD_ORDE, TL.LZD_ORDE",
-          {owner, target, date, owner, report, date, target, target});
+              "SELECT ?, ?, ?, TH.HZD_ORDE, TL.LZD_ORDE, MAX(S.H_BZBM), MAX(S.L_BZBM), NULL, SUM(S.DYZD_DATA)" +
+              mapped + " GROUP BY TH.HZD_ORDE, TL.LZD_ORDE",
+          {owner, target, date, owner, report, date, report, date, target, target});
     scope.Commit();
     return 1;
   } catch (const EDbError&) {
