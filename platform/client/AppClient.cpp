@@ -95,6 +95,16 @@ int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter)
   TDbBackend& db = Backend();  // sends the rows held so far
   if (InTrn && Doomed) return refuse("the rows held for the staging table were refused: " + HeldRowsError);
   try {
+    if (EmptiesStagingTable(*one)) {
+      // The server never vacuums a temporary table: emptied by DELETE for
+      // every report, it would grow by each report's rows and every later
+      // report would scan them all.
+      TStatement truncate = *one;
+      truncate.Text = "TRUNCATE " + StagingTable;
+      db.RunText(truncate, InTrn);
+      StatementError.clear();
+      return 1;
+    }
     db.RunText(*one, InTrn && Postgres());
     StatementError.clear();
     return 1;
@@ -233,6 +243,12 @@ bool TAppClient::Impl::HoldStagingRow(const TStatement& st) {
   HeldRows += row;
   HeldRows += '\n';
   return true;
+}
+
+bool TAppClient::Impl::EmptiesStagingTable(const TStatement& st) const {
+  if (!Postgres() || StagingTable.empty() || !st.Shaped || !st.Literals.empty()) return false;
+  const std::vector<std::string> t = ShapeTokens(st.Shape);
+  return t.size() == 3 && t[0] == "DELETE" && t[1] == "FROM" && t[2] == UpperAscii(StagingTable);
 }
 
 void TAppClient::Impl::SendHeldRows() {

@@ -91,6 +91,8 @@ struct TAppClient::Impl {
   bool HoldStagingRow(const mvtl::client::TStatement& statement);  // true when held
   void SendHeldRows();
   void DropHeldRows();
+  // "delete from" the staging table with no condition (PostgreSQL runs it as TRUNCATE).
+  bool EmptiesStagingTable(const mvtl::client::TStatement& statement) const;
   TDataPacket RunLibraryQuery(const std::string& sql, mvtl::client::TDbBackend& db, bool main);
 
   // The client's own statements, counted as Internal (or Applies).
