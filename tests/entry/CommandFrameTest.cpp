@@ -6,7 +6,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/LibApp.h"
@@ -212,26 +214,35 @@ struct Library {
   TCommand Command(const std::string& name) const { return reinterpret_cast<TCommand>(dlsym(handle, name.c_str())); }
 };
 
-// With nobody answering (every window cancelled, every box failing to its
-// cancel button) and no database behind the client, each command still shows
-// everything owned by the host and returns a result of its own.
-TEST_F(CommandFrame, EveryExportedWindowIsOwnedByTheHost) {
-  Library lib;
-  ASSERT_NE(lib.handle, nullptr) << dlerror();
-  param.ResultBuf = resultBuf;
+// Calls every command but the sink with nobody answering (every window
+// cancelled, every box failing to its cancel button); each must return a
+// result of its own with the cursor back, and `check` looks at what it showed.
+void RunEveryCommand(const Library& lib, THostParam& param,
+                     const std::function<void(std::string_view, const ScriptedDesktop&)>& check) {
   for (auto name : kCommandNames) {
     if (name == "MVTL_SINK") continue;
     ScriptedDesktop nobody;
     TDesktopScope scope(nobody);
     const std::int32_t r = lib.Command(std::string(name))(&param);
     EXPECT_TRUE(r == 0 || r == 4096) << name;
+    EXPECT_EQ(Screen().Cursor(), crDefault) << name;
+    check(name, nobody);
+  }
+}
+
+// With no database behind the client, each command still shows everything
+// owned by the host.
+TEST_F(CommandFrame, EveryExportedWindowIsOwnedByTheHost) {
+  Library lib;
+  ASSERT_NE(lib.handle, nullptr) << dlerror();
+  param.ResultBuf = resultBuf;
+  RunEveryCommand(lib, param, [](std::string_view name, const ScriptedDesktop& nobody) {
     for (const auto& rec : nobody.Records()) {
       if (rec.Kind != TDesktopRecord::Cursor) {
         EXPECT_EQ(rec.Owner, kHostWindow) << name << ": " << rec.Describe();
       }
     }
-    EXPECT_EQ(Screen().Cursor(), crDefault) << name;
-  }
+  });
 }
 
 // A client without a language object: every command shows its windows with
@@ -248,15 +259,9 @@ TEST_P(CommandsWithoutLanguage, EveryCommandRunsWithEmptyTexts) {
   param.HostApp = &PlatformApplication();
   param.AppClient = &Client();
   param.ResultBuf = resultBuf;
-  for (auto name : kCommandNames) {
-    if (name == "MVTL_SINK") continue;
-    ScriptedDesktop nobody;
-    TDesktopScope scope(nobody);
-    const std::int32_t r = lib.Command(std::string(name))(&param);
-    EXPECT_TRUE(r == 0 || r == 4096) << name;
-    EXPECT_EQ(Screen().Cursor(), crDefault) << name;
+  RunEveryCommand(lib, param, [this](std::string_view name, const ScriptedDesktop&) {
     EXPECT_FALSE(Client().InTransaction()) << name;
-  }
+  });
 }
 
 MVTL_DB_TEST(CommandsWithoutLanguage);

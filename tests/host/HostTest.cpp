@@ -131,23 +131,32 @@ TEST(HostDemo, NetworkSectionsShowTheNormalCaseAndEachFailureOnce) {
   const THostRun run = RunHost({"demo", "--dir", folder.Path().string(), "--language", "2"});
   ASSERT_EQ(run.Status, 0) << run.Output;
   TTestLang lang(TTestLang::kEnglish);
+  // A log line: the status after 12 columns for a success, 18 for a failure.
+  auto line = [&](const std::string& unit, const std::string& report, const std::string& key, size_t width) {
+    return unit + "     " + report + std::string(width - report.size(), ' ') + lang.Text(key);
+  };
   auto ok = [&](const std::string& unit, const std::string& report, const std::string& key) {
-    return unit + "     " + report + std::string(12 - report.size(), ' ') + lang.Text(key);
+    return line(unit, report, key, 12);
   };
   auto failed = [&](const std::string& unit, const std::string& report, const std::string& key) {
-    return unit + "     " + report + std::string(18 - report.size(), ' ') + lang.Text(key);
+    return line(unit, report, key, 18);
+  };
+  // The units that pushed or hold every report succeed; the Beijing company's
+  // balance sheet has no non-empty cells; the Tianjin company stands for the
+  // last failure of each pass.
+  auto section = [&](const std::string& done, const std::string& noData, const std::string& tianjinLR,
+                     const std::string& tianjinZCFZ) {
+    return std::vector<std::string>{ok("0101", "LR", done),  ok("0101", "ZCFZ", done),       ok("0102", "LR", done),
+                                    ok("0102", "ZCFZ", done), ok("0201", "LR", done),         failed("0201", "ZCFZ", noData),
+                                    tianjinLR,                tianjinZCFZ};
   };
   EXPECT_EQ(DemoSection(run.Output, "network push"),
-            (std::vector<std::string>{ok("0101", "LR", "TSBJS_DSNU_2"), ok("0101", "ZCFZ", "TSBJS_DSNU_2"),
-                                      ok("0102", "LR", "TSBJS_DSNU_2"), ok("0102", "ZCFZ", "TSBJS_DSNU_2"),
-                                      ok("0201", "LR", "TSBJS_DSNU_2"), failed("0201", "ZCFZ", "TSBJS_DSNUOT_4"),
-                                      failed("0202", "LR", "TSBJS_DSNUOT_2"), ok("0202", "ZCFZ", "TSBJS_DSNU_2")}))
+            section("TSBJS_DSNU_2", "TSBJS_DSNUOT_4", failed("0202", "LR", "TSBJS_DSNUOT_2"),
+                    ok("0202", "ZCFZ", "TSBJS_DSNU_2")))
       << run.Output;
   EXPECT_EQ(DemoSection(run.Output, "network fetch"),
-            (std::vector<std::string>{ok("0101", "LR", "TSBJS_DSND_3"), ok("0101", "ZCFZ", "TSBJS_DSND_3"),
-                                      ok("0102", "LR", "TSBJS_DSND_3"), ok("0102", "ZCFZ", "TSBJS_DSND_3"),
-                                      ok("0201", "LR", "TSBJS_DSND_3"), failed("0201", "ZCFZ", "TSBJS_DSNDOT_4"),
-                                      failed("0202", "LR", "TSBJS_DSND_1"), failed("0202", "ZCFZ", "TSBJS_DSND_1")}))
+            section("TSBJS_DSND_3", "TSBJS_DSNDOT_4", failed("0202", "LR", "TSBJS_DSND_1"),
+                    failed("0202", "ZCFZ", "TSBJS_DSND_1")))
       << run.Output;
   // The fetch is offered as a host run too, with the units' database folder.
   EXPECT_NE(run.Output.find("--unit-db-folder " + (folder.Path() / "units").string() + " --answers"), std::string::npos);

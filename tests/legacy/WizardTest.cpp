@@ -61,6 +61,18 @@ class Wizard : public LegacyTest {
     user.Act(files, [&] { files.UserSelect(index, ssCtrl); });
   }
 
+  // The whole wizard: the data folder, every file in it, import, close.
+  void ImportEveryFile() {
+    Desktop.OnForm("wFormSBJSFor50", [this](TUser& user) {
+      user.ChooseDirectory("CLDirLst", Dir.string());
+      user.Click("bnNext");
+      user.Tick("cbAllDw");
+      user.Click("bnNext");
+      user.Click("bnNext");
+      user.Click("bnNext");
+    });
+  }
+
   THandle LibraryHandleBefore = 0;
 };
 
@@ -111,14 +123,7 @@ TEST_P(Wizard, WithoutALanguageObjectImportsWithEmptyTexts) {
   Client().MultLang = nullptr;
   WriteData("20260101.03a", {"ZCFZ,   1B,0,0,11,N"});
   WriteData("20269999.03a", {"ZCFZ,   1B,0,0,12,N"});  // no such unit: its box
-  Desktop.OnForm("wFormSBJSFor50", [&](TUser& user) {
-    user.ChooseDirectory("CLDirLst", Dir.string());
-    user.Click("bnNext");
-    user.Tick("cbAllDw");
-    user.Click("bnNext");
-    user.Click("bnNext");
-    user.Click("bnNext");
-  });
+  ImportEveryFile();
   Desktop.Box(IDOK);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(UnitCell("0101", "ZCFZ", 4, 2), "11");
@@ -154,14 +159,7 @@ TEST_P(Wizard, BackStepsAndNothingSelectedImportsNothing) {
 TEST_P(Wizard, AFileOfAnotherYearAsksAndOkStoresItForTheWorkingYear) {
   WriteData("20250101.03a", {"ZCFZ,   1B,0,0,21,N"});
   WriteData("20250102.03a", {"ZCFZ,   1B,0,0,22,N"});
-  Desktop.OnForm("wFormSBJSFor50", [&](TUser& user) {
-    user.ChooseDirectory("CLDirLst", Dir.string());
-    user.Click("bnNext");
-    user.Tick("cbAllDw");
-    user.Click("bnNext");
-    user.Click("bnNext");
-    user.Click("bnNext");
-  });
+  ImportEveryFile();
   Desktop.Box(IDOK);      // the first file: stored for 202603
   Desktop.Box(IDCANCEL);  // the second: the batch stops
   EXPECT_EQ(Run(), 0);
@@ -264,14 +262,7 @@ TEST_P(Wizard, ReportSystemOfAnotherYearKeepsTheMonthOfTheWorkingDate) {
   Client().WorkDate = "20250331";
   WriteData("LS####.TXT", {});
   WriteData("LSJSJG.TXT", {"LR,   2C,0,0,52,N"});
-  Desktop.OnForm("wFormSBJSFor50", [&](TUser& user) {
-    user.ChooseDirectory("CLDirLst", Dir.string());
-    user.Click("bnNext");
-    user.Tick("cbAllDw");
-    user.Click("bnNext");
-    user.Click("bnNext");
-    user.Click("bnNext");
-  });
+  ImportEveryFile();
   Desktop.Box(IDOK);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(Db().Value("select BBZD_DATE from LCDYZD where DYZD_DATA = 52"), "202603");
