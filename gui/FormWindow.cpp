@@ -18,7 +18,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -128,12 +127,6 @@ QString NavGlyph(TNavigateBtn b) {
   }
   return QString();
 }
-
-// Rows of a tree in pre-order, with the depth of each.
-struct TNodeRow {
-  TTreeNode* Node;
-  int Depth;
-};
 
 std::string TreeShape(const TTreeView& tree) {
   std::string shape;
