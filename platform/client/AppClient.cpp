@@ -389,6 +389,7 @@ void TAppClient::OpenPostgreSQL(const std::string& conninfo) {
 
 void TAppClient::Disconnect() {
   if (!FImpl->Db) return;
+  FImpl->OrdeBlockNext = FImpl->OrdeBlockEnd = 0;  // reserved in that database only
   FImpl->DropHeldRows();
   if (FImpl->InTrn) FImpl->Db->RollbackTransaction();
   FImpl->InTrn = false;
@@ -591,19 +592,35 @@ std::string TAppClient::GetLsCfg(const std::string& key, const std::string& defa
 std::string TAppClient::GetOrde(const std::string&) {
   // One counter for every kind, so an id never repeats across dictionaries;
   // the in-memory mark keeps ids distinct even when a transaction that
-  // issued some is rolled back.
+  // issued some is rolled back. Outside a transaction of the library a block
+  // of ids is reserved and committed at once, so an import of many rows
+  // does not commit once per row; inside one a single id is taken, as a
+  // rollback takes its reservation back. The block is used only while the
+  // counter stands at or beyond its end: a counter set back (a database put
+  // back from a copy) takes it back too.
   long long next = 0;
-  {
+  bool fromBlock = false;
+  if (!FImpl->InTrn) {
+    TDataPacket counter = FImpl->Select("SELECT ORDE_NEXT FROM HZORDEID WHERE ORDE_KIND = 'ORDE'");
+    fromBlock = FImpl->OrdeBlockNext < FImpl->OrdeBlockEnd && !counter.Rows.empty() &&
+                std::get<std::int64_t>(counter.Rows[0][0]) >= FImpl->OrdeBlockEnd;
+  }
+  if (fromBlock) {
+    next = FImpl->OrdeBlockNext++;
+  } else {
+    const long long take = FImpl->InTrn ? 1 : Impl::kOrdeBlock;
     TWriteScope scope(*FImpl);
     TDataPacket p = FImpl->Select(
-        "UPDATE HZORDEID SET ORDE_NEXT = ORDE_NEXT + 1 WHERE ORDE_KIND = 'ORDE' RETURNING ORDE_NEXT");
+        "UPDATE HZORDEID SET ORDE_NEXT = ORDE_NEXT + ? WHERE ORDE_KIND = 'ORDE' RETURNING ORDE_NEXT", {take});
     if (p.Rows.empty()) {
-      FImpl->Write("INSERT INTO HZORDEID (ORDE_KIND, ORDE_NEXT) VALUES ('ORDE', 1001)");
+      FImpl->Write("INSERT INTO HZORDEID (ORDE_KIND, ORDE_NEXT) VALUES ('ORDE', ?)", {1000 + take});
       next = 1000;
     } else {
-      next = std::get<std::int64_t>(p.Rows[0][0]) - 1;
+      next = std::get<std::int64_t>(p.Rows[0][0]) - take;
     }
     scope.Commit();
+    FImpl->OrdeBlockNext = FImpl->InTrn ? 0 : next + 1;
+    FImpl->OrdeBlockEnd = FImpl->InTrn ? 0 : next + take;
   }
   if (next <= FImpl->OrdeHigh) next = FImpl->OrdeHigh + 1;
   FImpl->OrdeHigh = next;

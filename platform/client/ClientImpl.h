@@ -66,6 +66,9 @@ struct TAppClient::Impl {
   std::string StagingTable;
   bool StagingInTrn = false;
   long long OrdeHigh = 0;
+  // Ids reserved for GetOrde outside a transaction: [OrdeBlockNext, OrdeBlockEnd).
+  static constexpr long long kOrdeBlock = 64;
+  long long OrdeBlockNext = 0, OrdeBlockEnd = 0;
   std::set<std::string> IssuedTags;
   std::mt19937_64 Random;
 

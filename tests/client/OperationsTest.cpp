@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "tests/support/TestDb.h"
 
@@ -11,6 +12,30 @@ using namespace mvtl::client;
 namespace {
 
 class OperationsTest : public DbTest {};
+
+TEST_P(OperationsTest, IdsAreReservedInBlocksAndNeverRepeat) {
+  TAppClient& c = Client();
+  auto other = Db().NewClient();
+  auto counter = [&] { return std::stoll(Db().Value("select ORDE_NEXT from HZORDEID where ORDE_KIND = 'ORDE'")); };
+  std::set<std::string> ids;
+  for (int i = 0; i < 100; ++i) {
+    ids.insert(c.GetOrde("DWZD"));
+    ids.insert(other->GetOrde("LBZD"));
+  }
+  EXPECT_EQ(ids.size(), 200u);
+  // Inside a transaction one id is taken, and a rollback gives it back.
+  const long long before = counter();
+  ASSERT_EQ(c.StartTRN(), 1);
+  EXPECT_TRUE(ids.insert(c.GetOrde("DWZD")).second);
+  EXPECT_EQ(c.Rollback(), 1);
+  EXPECT_EQ(counter(), before);
+  // A counter set back below a block's end takes the block back: the next id
+  // is reserved anew.
+  const long long last = std::stoll(c.GetOrde("DWZD"));
+  Db().Exec("update HZORDEID set ORDE_NEXT = ? where ORDE_KIND = 'ORDE'", {TValue(last + 1)});
+  EXPECT_EQ(std::stoll(c.GetOrde("DWZD")), last + 1);
+  EXPECT_GT(counter(), last + 2);
+}
 
 TEST_P(OperationsTest, LookUps) {
   TAppClient& c = Client();
