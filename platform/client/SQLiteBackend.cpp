@@ -48,8 +48,10 @@ class TSQLiteBackend : public TDbBackend {
     }
     sqlite3_extended_result_codes(FDb, 1);
     sqlite3_busy_timeout(FDb, 10000);
+    // Temporary tables (the receive staging table) live in memory: they
+    // hold one report's cells at a time and never outlive the connection.
     Script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON; "
-           "PRAGMA foreign_keys=OFF;");
+           "PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY;");
   }
 
   ~TSQLiteBackend() override {

@@ -9,7 +9,10 @@ namespace mvtl::client {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+// ASCII only, whatever the locale: every statement's every character passes here.
+bool IsWordChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 // The server's identifiers also take every non-ASCII byte.
 bool IsIdentChar(char c) { return IsWordChar(c) || static_cast<unsigned char>(c) >= 0x80; }
 
@@ -169,16 +172,19 @@ std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres) 
           i += 2;
           continue;
         }
-        if (sql[i] == '\'') {
-          if (i + 1 < n && sql[i + 1] == '\'') {
-            value += '\'';
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
+        // The plain run up to the next quote (or backslash) in one piece.
+        size_t stop = escapes ? sql.find_first_of("'\\", i) : sql.find('\'', i);
+        if (stop == std::string::npos) return std::nullopt;
+        value.append(sql, i, stop - i);
+        i = stop;
+        if (sql[i] != '\'') continue;
+        if (i + 1 < n && sql[i + 1] == '\'') {
+          value += '\'';
+          i += 2;
+          continue;
         }
-        value += sql[i++];
+        ++i;
+        break;
       }
       if (escapes || blob || namesOnly) {
         shape.append(sql, start, i - start);
