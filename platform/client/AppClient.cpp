@@ -79,6 +79,7 @@ void TAppClient::Impl::ForgetTransactionState() {
 int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter) {
   if (!Db) throw EDbError("the client is not connected to a database");
   ++counter;
+  if (LogOn) Log.push_back(sql);
   auto refuse = [this](const std::string& why) {
     StatementError = why;
     return 0;
@@ -117,6 +118,7 @@ int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter)
 
 TDataPacket TAppClient::Impl::RunLibraryQuery(const std::string& sql, TDbBackend& db, bool main) {
   ++Counts.Queries;
+  if (LogOn) Log.push_back(sql);
   auto one = ParseStatement(sql, db.Kind() == 3);
   if (!one) throw EDbError("the query text must hold exactly one statement");
   if (IsTransactionControl(one->Text)) throw EDbError("a query may not control transactions");
@@ -722,6 +724,13 @@ TApplyResult TAppClient::AS_ApplyUpdates(const std::string& providerName, const 
 const TAppClient::TStatementCounts& TAppClient::Counts() const { return FImpl->Counts; }
 void TAppClient::ResetCounts() { FImpl->Counts = {}; }
 void TAppClient::FailStatement(long n) { FImpl->FailAt = n; }
+
+void TAppClient::LogStatements(bool on) {
+  FImpl->LogOn = on;
+  FImpl->Log.clear();
+}
+
+const std::vector<std::string>& TAppClient::StatementLog() const { return FImpl->Log; }
 void TAppClient::FailNextCommit() { FImpl->FailCommit = true; }
 void TAppClient::FailNextBegin() { FImpl->FailBegin = true; }
 void TAppClient::ClearFaults() {

@@ -190,6 +190,10 @@ class TAppClient : public TComponent, public IAppServer {
   void FailNextCommit();
   void FailNextBegin();
   void ClearFaults();
+  // Statement log: while on, the text of every library statement and query
+  // (ExecSql, ExecSqlNoTrn, SetSql and SetRmtSql text as run), in order.
+  void LogStatements(bool on);
+  const std::vector<std::string>& StatementLog() const;
   // Injectable clock: CurrentDate and GetDBDate("Time") follow it. SetClock
   // sets CurrentDate at once; a null clock returns to the machine's clock
   // (CurrentDate) and the server's time (GetDBDate).

@@ -43,6 +43,8 @@ struct TAppClient::Impl {
   std::string StatementError;  // of the last library statement
 
   TStatementCounts Counts;
+  bool LogOn = false;
+  std::vector<std::string> Log;
   long FailAt = 0;
   bool FailCommit = false;
   bool FailBegin = false;
