@@ -107,6 +107,34 @@ TEST_P(Desktop, UnitDictionaryMarksUnitsAndAssignsAReportAsTheAnswerFileDoes) {
   EXPECT_EQ(shown, scripted);
 }
 
+TEST_P(Desktop, UnitTypedInChineseAtTheKeyboardIsStoredAsTheAnswerFileStoresIt) {
+  const std::string answers =
+      "form TwFmDWZD: click BtnAdd; type EditBh 03; type EditMc 西部集团; click BtnSave; click BtnExit\n";
+  const std::vector<std::string> tables = {"HZDWZD"};
+  const std::vector<std::string> scripted = Scripted(Dict_DWZD, answers, tables);
+  const std::vector<std::string> shown = AtTheDesktop(
+      Dict_DWZD,
+      [](TPerson& person) {
+        person.At("FmDWZD", [](QWidget& w) { Click(w, "BtnAdd"); });
+        person.At("FmDWZD", [](QWidget& w) { Click(w, "EditBh"); });
+        person.At("FmDWZD", [](QWidget& w) { Type(w, "03"); });
+        person.At("FmDWZD", [](QWidget& w) { Click(w, "EditMc"); });
+        person.At("FmDWZD", [](QWidget& w) { Type(w, QStringLiteral("西部集团")); });
+        person.At("FmDWZD", [](QWidget& w) {
+          EXPECT_EQ(Widget<QLineEdit>(w, "EditMc").text(), QStringLiteral("西部集团"));  // shown as typed
+          Click(w, "BtnSave");
+        });
+        person.At("FmDWZD", [](QWidget& w) {
+          EXPECT_FALSE(Widget<QTreeWidget>(w, "Dbtv").findItems("03", Qt::MatchStartsWith).isEmpty());
+          Click(w, "BtnExit");
+        });
+      },
+      tables);
+  EXPECT_TRUE(std::any_of(scripted.begin(), scripted.end(),
+                          [](const std::string& row) { return row.find("|03|西部集团|") != std::string::npos; }));
+  EXPECT_EQ(shown, scripted);
+}
+
 TEST_P(Desktop, CategoryContainmentPickerTakesCtrlClickedUnitsAsTheAnswerFileDoes) {
   // The members picker of the demo's category 0501, reached by its node.
   const std::vector<std::string> tables = {"HZDWLB"};

@@ -203,9 +203,14 @@ inline void Key(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = 
   QTest::keyClick(target, key, modifiers);
 }
 
+// Each character as a key; one no key stands for (Chinese, say) comes as
+// its text, as an input method delivers it.
 inline void Type(QWidget& window, const QString& text) {
   QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
-  QTest::keyClicks(target, text);
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80) QTest::keyClick(target, ch.toLatin1());
+    else QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
 }
 
 // Chooses the files in Qt's own dialog and accepts it. Its name box is not
