@@ -124,8 +124,8 @@ TCountRun Run(const TSize& size, TWorkDir& dir, TMultLang& lang, const std::stri
     db.Exec("delete from SUMS");
     result.Bare = std::min(result.Bare, Time([&] { db.Exec(kBareSums); }));
   }
-  result.Cells = static_cast<long>(std::get<std::int64_t>(db.Query("select count(*) from HZHZSJ").Rows.at(0).at(0)));
-  long bareCells = static_cast<long>(std::get<std::int64_t>(db.Query("select count(*) from SUMS").Rows.at(0).at(0)));
+  result.Cells = CountRows(db, "HZHZSJ");
+  long bareCells = CountRows(db, "SUMS");
   result.Mismatches = static_cast<long>(std::get<std::int64_t>(
       db.Query("select count(*) from HZHZSJ H join SUMS S on S.BBZD_BH = H.BBZD_BH and S.BBZD_DATE = H.BBZD_DATE "
                "and S.HZD_ORDE = H.HZD_ORDE and S.LZD_ORDE = H.LZD_ORDE where H.LBZD_BH = '01' and "
@@ -146,23 +146,11 @@ void Print(const char* backend, const TCountRun& run, long expected) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TSize size = kMonth;
-  std::string keep, pgAdmin;
-  int runs = 3;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--size" && i + 1 < argc) {
-      size = std::string(argv[++i]) == "small" ? kSmall : kMonth;
-      if (size.Units == kSmall.Units) runs = 1;
-    } else if (a == "--runs" && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
-    } else if (a == "--pg" && i + 1 < argc) {
-      pgAdmin = argv[++i];
-    } else if (a == "--keep" && i + 1 < argc) {
-      keep = argv[++i];
-    }
-  }
-  TWorkDir work(keep);
+  const TOptions options = ParseOptions(argc, argv);
+  const TSize size = options.Small ? kSmall : kMonth;
+  const int runs = options.Runs;
+  const std::string& pgAdmin = options.Pg;
+  TWorkDir work(options.Keep);
   TMultLang lang(nullptr);
   lang.SetPath(LanguageFolder());
   const long expected = static_cast<long>(size.Reports) * size.Rows * size.Cols;

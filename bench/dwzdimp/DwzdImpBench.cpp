@@ -56,8 +56,7 @@ TImportRun Import(const fs::path& file, TWorkDir& dir, TMultLang& lang, const st
     param.AppClient = &client;
     TImportRun run;
     run.Seconds = Time([&] { run.Result = Dict_DWZDImp(&param); });
-    run.Stored = static_cast<long>(
-        std::get<std::int64_t>(client.Backend().Query("select count(*) from HZDWZD").Rows.at(0).at(0)));
+    run.Stored = CountRows(client.Backend(), "HZDWZD");
     if (run.Seconds < best.Seconds) best = run;
     client.Disconnect();
     fs::remove_all(folder);
@@ -68,23 +67,11 @@ TImportRun Import(const fs::path& file, TWorkDir& dir, TMultLang& lang, const st
 }  // namespace
 
 int main(int argc, char** argv) {
-  int units = 10000;
-  std::string keep, pgAdmin;
-  int runs = 3;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--size" && i + 1 < argc) {
-      units = std::string(argv[++i]) == "small" ? 200 : 10000;
-      if (units == 200) runs = 1;
-    } else if (a == "--runs" && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
-    } else if (a == "--pg" && i + 1 < argc) {
-      pgAdmin = argv[++i];
-    } else if (a == "--keep" && i + 1 < argc) {
-      keep = argv[++i];
-    }
-  }
-  TWorkDir work(keep);
+  const TOptions options = ParseOptions(argc, argv);
+  const int units = options.Small ? 200 : 10000;
+  const int runs = options.Runs;
+  const std::string& pgAdmin = options.Pg;
+  TWorkDir work(options.Keep);
   const fs::path& dir = work.Path();
   TMultLang lang(nullptr);
   lang.SetPath(LanguageFolder());

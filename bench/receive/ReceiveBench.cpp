@@ -172,8 +172,7 @@ TReceiveRun Receive(const TSize& size, const std::vector<std::string>& infs, TWo
     double seconds = Time([&] { MVTL_SBJS(&param); });
     TReceiveRun run;
     run.Seconds = seconds;
-    run.Stored = static_cast<long>(
-        std::get<std::int64_t>(client.Backend().Query("select count(*) from HZDWSJ").Rows.at(0).at(0)));
+    run.Stored = CountRows(client.Backend(), "HZDWSJ");
     run.LogLines = static_cast<long>(desktop.Log.size()) - 2;
     for (std::size_t l = 2; l < desktop.Log.size(); ++l)
       if (desktop.Log[l].find(success) == std::string::npos && run.Failures++ == 0) run.FirstFailure = desktop.Log[l];
@@ -187,23 +186,11 @@ TReceiveRun Receive(const TSize& size, const std::vector<std::string>& infs, TWo
 }  // namespace
 
 int main(int argc, char** argv) {
-  TSize size = kMonth;
-  std::string keep, pgAdmin;
-  int runs = 3;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--size" && i + 1 < argc) {
-      size = std::string(argv[++i]) == "small" ? kSmall : kMonth;
-      if (size.Units == kSmall.Units) runs = 1;
-    } else if (a == "--runs" && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
-    } else if (a == "--pg" && i + 1 < argc) {
-      pgAdmin = argv[++i];
-    } else if (a == "--keep" && i + 1 < argc) {
-      keep = argv[++i];
-    }
-  }
-  TWorkDir work(keep);
+  const TOptions options = ParseOptions(argc, argv);
+  const TSize size = options.Small ? kSmall : kMonth;
+  const int runs = options.Runs;
+  const std::string& pgAdmin = options.Pg;
+  TWorkDir work(options.Keep);
   const fs::path& dir = work.Path();
   fs::create_directories(dir / "packages");
   TMultLang lang(nullptr);

@@ -32,6 +32,34 @@ namespace bench {
 
 namespace fs = std::filesystem;
 
+// The command line every benchmark takes:
+//   [--size month|small] [--runs N] [--pg CONNSTR] [--keep DIR]
+// The small size runs once unless --runs says otherwise.
+struct TOptions {
+  bool Small = false;
+  int Runs = 3;
+  std::string Pg;    // a server on which to make a throw-away database
+  std::string Keep;  // the folder to work in and keep
+};
+
+inline TOptions ParseOptions(int argc, char** argv) {
+  TOptions o;
+  bool runsGiven = false;
+  for (int i = 1; i + 1 < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--size") o.Small = std::string(argv[++i]) == "small";
+    else if (a == "--runs") o.Runs = std::max(1, std::atoi(argv[++i])), runsGiven = true;
+    else if (a == "--pg") o.Pg = argv[++i];
+    else if (a == "--keep") o.Keep = argv[++i];
+  }
+  if (o.Small && !runsGiven) o.Runs = 1;
+  return o;
+}
+
+inline long CountRows(mvtl::client::TDbBackend& db, const std::string& table) {
+  return static_cast<long>(std::get<std::int64_t>(db.Query("select count(*) from " + table).Rows.at(0).at(0)));
+}
+
 inline std::string Code(const char* prefix, int n, int width = 3) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%s%0*d", prefix, width, n);
