@@ -170,8 +170,8 @@ void FillMenu(QMenu& qmenu, const TMenuItem& item, const std::function<void(cons
 
 }  // namespace
 
-TFormWindow::TFormWindow(TForm& form, QWidget* owner, std::function<void(TAction)> act)
-    : QDialog(owner), FForm(form), FAct(std::move(act)) {
+TFormWindow::TFormWindow(TForm& form, QWidget* owner, std::function<void(TAction)> act, TMenuRunner runMenu)
+    : QDialog(owner), FForm(form), FAct(std::move(act)), FRunMenu(std::move(runMenu)) {
   setObjectName(Q(form.Name().empty() ? form.ClassName() : form.Name()));
   setModal(true);
   setWindowModality(Qt::ApplicationModal);
@@ -965,7 +965,7 @@ void TFormWindow::Refresh() {
 // --- what a person does ---
 
 void TFormWindow::Popup(const std::string& control) {
-  Act([control](TUser& u) {
+  Act([this, control](TUser& u) {
     TControl& c = u.Get<TControl>(control);
     TPopupMenu* menu = c.PopupMenu();
     if (!menu) return;
@@ -976,7 +976,8 @@ void TFormWindow::Popup(const std::string& control) {
     });
     QMenu qmenu;
     FillMenu(qmenu, menu->Items(), [&picked](const std::string& item) { picked = item; });
-    qmenu.exec(QCursor::pos());
+    if (FRunMenu) FRunMenu(qmenu, QCursor::pos());
+    else qmenu.exec(QCursor::pos());
     if (!picked.empty()) u.ClickMenu(picked);
   });
 }

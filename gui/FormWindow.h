@@ -12,6 +12,9 @@
 //   desktop runs it after the event and then refreshes the window. Every key
 //   pressed in the window goes to the form's focused control, so Tab, Enter,
 //   Esc and arrows follow the form's rules, not the widgets'.
+// - A right click selects the row or node under it (the tree too, so a menu
+//   never acts on a node other than the one clicked), then the control's
+//   popup menu shows; the item picked is the TUser menu click.
 // - The close box is the TUser close; the window itself closes only when
 //   the desktop destroys it.
 #pragma once
@@ -27,13 +30,17 @@
 
 #include "platform/vcl/UserActions.h"
 
+class QAction;
+class QMenu;
 class QMenuBar;
 
 class TFormWindow : public QDialog {
  public:
   using TAction = std::function<void(TUser&)>;
+  // Shows a popup menu at a point and returns the action a person chose.
+  using TMenuRunner = std::function<QAction*(QMenu& menu, const QPoint& at)>;
 
-  TFormWindow(TForm& form, QWidget* owner, std::function<void(TAction)> act);
+  TFormWindow(TForm& form, QWidget* owner, std::function<void(TAction)> act, TMenuRunner runMenu);
   ~TFormWindow() override;
   TFormWindow(const TFormWindow&) = delete;
   TFormWindow& operator=(const TFormWindow&) = delete;
@@ -82,6 +89,7 @@ class TFormWindow : public QDialog {
 
   TForm& FForm;
   std::function<void(TAction)> FAct;
+  TMenuRunner FRunMenu;
   std::vector<std::unique_ptr<TBinding>> FBindings;  // parents before children
   std::map<const QObject*, TBinding*> FHooked;       // widgets whose mouse events are actions
   QMenuBar* FMenuBar = nullptr;

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -132,10 +133,16 @@ void QtDesktop::GiveUp() {
 void QtDesktop::FormShown(TForm& form, THandle owner) {
   if (FPlayer) FPlayer->FormShown(form, owner);
   FOwners[&form] = owner;
-  auto window =
-      std::make_unique<TFormWindow>(form, OwnerWindow(owner), [this, f = &form](TFormWindow::TAction action) {
-        Queue(f, std::move(action));
-      });
+  auto queue = [this, f = &form](TFormWindow::TAction action) { Queue(f, std::move(action)); };
+  auto runMenu = [this](QMenu& menu, const QPoint& at) {
+    menu.setObjectName(QStringLiteral("PopupMenu"));
+    QTimer::singleShot(0, &menu, [this, &menu] {
+      Shot(menu);
+      if (OnWaiting) OnWaiting(&menu);
+    });
+    return menu.exec(at);
+  };
+  auto window = std::make_unique<TFormWindow>(form, OwnerWindow(owner), queue, runMenu);
   FWindows[&form] = std::move(window);
 }
 

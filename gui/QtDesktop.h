@@ -20,7 +20,8 @@
 //   crDefault is the hourglass. The shell's open hands the file to the
 //   desktop's viewer unless OpenFiles is off.
 // - With a ShotFolder, each window is written as a PNG ("NNN-NAME.png",
-//   numbered in order) every time it waits for input, boxes too.
+//   numbered in order) every time it waits for input, boxes and popup menus
+//   ("PopupMenu") too.
 // - Texts show in a font with Chinese glyphs when one is installed.
 // A QApplication must exist before the desktop is made, or the desktop
 // makes one for its lifetime.

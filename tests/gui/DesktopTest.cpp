@@ -168,6 +168,29 @@ TEST_P(Desktop, CategoryContainmentPickerTakesCtrlClickedUnitsAsTheAnswerFileDoe
   EXPECT_EQ(shown, scripted);
 }
 
+TEST_P(Desktop, CategoryDeletedFromTheTreesPopupMenuIsTheNodeRightClicked) {
+  int node = 0;
+  {
+    TTestDb probe(GetParam());
+    node = static_cast<int>(probe.Count("HZLBZD", "LBZD_BH < '03'"));
+  }
+  const std::string answers =
+      "form TwLBZDMaintain: select Dbtv " + std::to_string(node) + "; menu pmdel; click BtnExit\n";
+  const std::vector<std::string> tables = {"HZLBZD", "HZDWLB"};
+  const std::vector<std::string> scripted = Scripted(Dict_LBZD, answers, tables);
+  const std::vector<std::string> shown = AtTheDesktop(
+      Dict_LBZD,
+      [node](TPerson& person) {
+        person.At("wLBZDMaintain", [node](QWidget& w) { RightClickNodeAt(w, "Dbtv", node); });
+        person.At("PopupMenu", [](QWidget& menu) { ClickMenuItem(menu, QStringLiteral("删除")); });
+        person.At("wLBZDMaintain", [](QWidget& w) { Click(w, "BtnExit"); });
+      },
+      tables);
+  EXPECT_TRUE(std::none_of(scripted.begin(), scripted.end(),
+                           [](const std::string& row) { return row.find("|03|") != std::string::npos; }));
+  EXPECT_EQ(shown, scripted);
+}
+
 TEST_P(Desktop, UnitImportTakesTheTypedFileNameAndTheBoxAsTheAnswerFileDoes) {
   const fs::path file = Folder.Path() / "units.txt";
   std::ofstream(file, std::ios::binary) << "X\t0101\tNew name\t3\t1\tNew short\tSAP1\r\n"

@@ -19,6 +19,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -135,6 +138,7 @@ class TPerson {
   void GiveUp(QWidget& window) {
     if (dynamic_cast<TFormWindow*>(&window)) FDesktop.GiveUp();
     else if (auto* dialog = qobject_cast<QDialog*>(&window)) dialog->reject();
+    else window.close();  // a popup menu
   }
 
   QtDesktop& FDesktop;
@@ -195,6 +199,30 @@ inline void PickNodeAt(QWidget& window, const char* tree, int index) {
   for (QTreeWidgetItemIterator it(&view); *it; ++it)
     if ((*it)->data(0, Qt::UserRole).toInt() == index) return ClickItem(view, *it);
   ADD_FAILURE() << "no node " << index;
+}
+
+// A right click on the tree's node `index` (pre-order), with the context
+// menu request the window system sends after it.
+inline void RightClickNodeAt(QWidget& window, const char* tree, int index) {
+  auto& view = Widget<QTreeWidget>(window, tree);
+  for (QTreeWidgetItemIterator it(&view); *it; ++it) {
+    if ((*it)->data(0, Qt::UserRole).toInt() != index) continue;
+    const QRect rect = view.visualItemRect(*it);
+    const QPoint at(rect.left() + 30, rect.center().y());
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &menu);
+    return;
+  }
+  ADD_FAILURE() << "no node " << index;
+}
+
+// A click on the item of a popup menu with that text.
+inline void ClickMenuItem(QWidget& menu, const QString& text) {
+  auto& m = static_cast<QMenu&>(menu);
+  for (QAction* a : m.actions())
+    if (a->text() == text) return QTest::mouseClick(&m, Qt::LeftButton, {}, m.actionGeometry(a).center());
+  ADD_FAILURE() << "no menu item " << text.toStdString();
 }
 
 // Keys go to whatever has the focus in the window, as at a keyboard.
