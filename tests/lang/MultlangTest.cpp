@@ -177,7 +177,7 @@ TEST_F(LangFolder, FilledTextIsCutAt255CharactersNeverInsideOne) {
   EXPECT_EQ(cut.size(), 6 + 249 * 3u);
 }
 
-TEST_F(LangFolder, EachLookUpReadsTheFileAnew) {
+TEST_F(LangFolder, ALookUpAfterTheFileChangedReadsItAgain) {
   UseLanguage("2");
   EXPECT_EQ(lang.GetLang("Mosvantrel", "Public_Infomation"), "Information");
   WriteBytes(dir.Path() / "Mosvantrel.Eng", "[Misc]\nMSG_Public_Infomation=Changed\n");
