@@ -2,7 +2,7 @@
 // report, boxes through the host, only the chosen rows gone, refusals counted.
 #include "entry/DeleteData.h"
 #include "tests/consolidation/Fixture.h"
-#include "tests/support/StatementSweep.h"
+#include "tests/support/DeletionSweep.h"
 
 namespace {
 
@@ -108,60 +108,16 @@ TEST_P(DeleteData, DepartmentsUseTheirOwnTableAndTexts) {
   EXPECT_EQ(Progress().at(0).Items.back(), lang.Text("Public_40", "ZCFZ", "0101", "资产负债表"));
 }
 
-// Each owner's report is deleted whole or kept whole, whatever statement is
-// refused, and the refusals told at the end count exactly the reports kept.
 TEST_P(DeleteData, AFailureAtAnyStatementDeletesEachReportWholeOrKeepsIt) {
-  // Every owner and report chosen has rows, so a kept one can be told apart.
+  // Every owner and report chosen has rows.
   CopyToPeriod("HZDWSJ", "DWZD_BH", "0102", "LR", "202603");
   CopyToPeriod("RPTBMSJ", "BMZD_BH", "0101", "ZCFZ", "202603");
   CopyToPeriod("RPTBMSJ", "BMZD_BH", "0102", "ZCFZ", "202603");
-  struct TCase {
-    const char* Name;
-    std::int32_t (*Command)(THostParam*);
-    const char* Dialog;
-    const char* Table;
-    const char* OwnerColumn;
-    std::vector<std::string> Reports;
+  const TDeletionCase cases[] = {
+      {"units", MVTL_DeleteDWSJ, 0, "TDwbbDlg", "HZDWSJ", "DWZD_BH", {"0101", "0102"}, {"LR", "ZCFZ"}},
+      {"departments", MVTL_DeleteDeptSJ, 0, "TOpenDeptRptDlg", "RPTBMSJ", "BMZD_BH", {"0101", "0102"}, {"ZCFZ"}},
   };
-  const TCase cases[] = {
-      {"units", MVTL_DeleteDWSJ, "TDwbbDlg", "HZDWSJ", "DWZD_BH", {"LR", "ZCFZ"}},
-      {"departments", MVTL_DeleteDeptSJ, "TOpenDeptRptDlg", "RPTBMSJ", "BMZD_BH", {"ZCFZ"}},
-  };
-  const std::vector<std::string> owners = {"0101", "0102"};
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    auto run = [&] {
-      const std::size_t shown = Boxes().size();
-      c.Command(&param);
-      TStoredUnits deleted;
-      int kept = 0;
-      for (const std::string& owner : owners)
-        for (const std::string& report : c.Reports) {
-          if (Cells(c.Table, std::string(c.OwnerColumn) + " = '" + owner + "' and BBZD_BH = '" + report +
-                                 "' and BBZD_DATE = '202603'") == 0)
-            deleted.insert(owner + "\t" + report);
-          else
-            ++kept;
-        }
-      // After the question, one box at most: the refusals, or the failure
-      // of a refused query, which says the command failed instead.
-      const auto boxes = Boxes();
-      const std::string told = boxes.size() > shown + 1 ? boxes.back().Text : "";
-      if (told.empty() || boxes.back().Flags != (MB_OK | MB_ICONSTOP)) {
-        EXPECT_EQ(told, kept ? lang.Text("MVTLMS_MTVLD_5", std::to_string(kept)) : "");
-      }
-      return deleted;
-    };
-    SweepStatements(Db(), {.Run = run,
-                           .UnitOf = OwnerReportUnits({c.Table}),
-                           .Prepare =
-                               [&] {
-                                 desktop.OnForm(c.Dialog, Choose(owners, c.Reports));
-                                 desktop.Box(IDYES);
-                                 desktop.Box(IDOK);
-                               },
-                           .Desktop = &desktop});
-  }
+  for (const TDeletionCase& c : cases) SweepDeletion(Db(), desktop, lang, param, c);
 }
 
 MVTL_DB_TEST(DeleteData);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/formulas/FormulaFixture.h"
-#include "tests/support/GridSelection.h"
+#include "tests/support/DeletionSweep.h"
 
 namespace {
 
@@ -26,6 +26,24 @@ class FormulaDeletion : public FormulaTest {
     return command(&param);
   }
 };
+
+// The three formula deletions, calculation and verification kinds: each
+// owner's report is deleted whole or kept, whatever statement is refused.
+TEST_P(FormulaDeletion, AFailureAtAnyStatementDeletesEachReportWholeOrKeepsIt) {
+  Fill("HZDWGS", "HZDWJY", "DWZD_BH", {"0101", "0102"});
+  Fill("HZLBGS", "HZLBJY", "LBZD_BH", {"02", "03"});
+  Fill("HZBMGS", "HZBMJY", "BMZD_BH", {"0101", "0102"});
+  const TDeletionCase cases[] = {
+      {"unit calculation", MVTL_DeleteDWEXP, 3, "TDwbbDlg", "HZDWGS", "DWZD_BH", {"0101", "0102"}, {"LR", "ZCFZ"}},
+      {"unit verification", MVTL_DeleteDWEXP, 4, "TDwbbDlg", "HZDWJY", "DWZD_BH", {"0101"}, {"ZCFZ"}},
+      {"category calculation", MVTL_DeleteHZEXP, 5, "TOpenLbTabDailog", "HZLBGS", "LBZD_BH", {"02"}, {"LR", "ZCFZ"}},
+      {"category verification", MVTL_DeleteHZEXP, 6, "TOpenLbTabDailog", "HZLBJY", "LBZD_BH", {"03"}, {"ZCFZ"}},
+      {"department calculation", MVTL_DeleteDeptEXP, 7, "TOpenDeptRptDlg", "HZBMGS", "BMZD_BH", {"0101", "0102"},
+       {"ZCFZ"}},
+      {"department verification", MVTL_DeleteDeptEXP, 8, "TOpenDeptRptDlg", "HZBMJY", "BMZD_BH", {"0102"}, {"LR"}},
+  };
+  for (const TDeletionCase& c : cases) SweepDeletion(Db(), desktop, lang, param, c);
+}
 
 TEST_P(FormulaDeletion, UnitKindFourDeletesVerificationFormulasOfTheChosenOwnersAndReportsOnly) {
   Fill("HZDWGS", "HZDWJY", "DWZD_BH", {"0101", "0102", "0202"});
