@@ -7,6 +7,7 @@
 #include "entry/Funcunit.h"
 #include "entry/TCParam.h"
 #include "tests/consolidation/Fixture.h"
+#include "tests/support/StatementSweep.h"
 
 namespace {
 
@@ -51,19 +52,22 @@ TEST_P(TempCategory, NoCodeLeftGivesNothing) {
   EXPECT_EQ(Db().Count("HZLBZD", "LBZD_BH = 'FF'"), 0);
 }
 
-TEST_P(TempCategory, RefusedLinkRollsBackTheWholeCategory) {
-  // Statements: the category row, the clean-up, then the links.
-  for (long failing : {2L, 4L}) {
-    Client().FailStatement(failing);
-    EXPECT_EQ(CreateTempLb(Client(), "0101,0102"), "") << failing;
-    EXPECT_EQ(Db().Count("HZLBZD", "LBZD_BH = 'A0'"), 0) << failing;
-    EXPECT_EQ(Db().Count("HZDWLB", "LBZD_BH = 'A0'"), 0) << failing;
-    EXPECT_FALSE(Client().InTransaction());
-  }
-  Client().ClearFaults();
-  Client().FailNextCommit();
-  EXPECT_EQ(CreateTempLb(Client(), "0101"), "");
-  EXPECT_EQ(Db().Count("HZLBZD", "LBZD_BH = 'A0'"), 0);
+// The row, the clean-up of leftover links and the new links are one unit of
+// work: whatever statement, commit or begin is refused, the category is
+// made whole or not at all. A refused row counts as a code taken, so the
+// category may be made whole under the next code instead.
+TEST_P(TempCategory, AFailureAtAnyStatementMakesTheWholeCategoryOrNothing) {
+  Db().Exec("insert into HZDWLB (LBZD_BH, DWZD_BH) values ('A0', '0202')");
+  SweepStatements(Db(), {.Run = [&] {
+                           const std::string code = CreateTempLb(Client(), "0101,0102");
+                           if (code.empty() || code == "A0") return code.empty() ? Nothing() : Stored();
+                           EXPECT_EQ(Members(code), "0101,0102") << code;
+                           EXPECT_EQ(Db().Count("HZLBZD", "LBZD_BH = '" + code + "'"), 1) << code;
+                           // Taken away again: the sweep compares the rest with the original.
+                           Db().Exec("delete from HZDWLB where LBZD_BH = '" + code + "'");
+                           Db().Exec("delete from HZLBZD where LBZD_BH = '" + code + "'");
+                           return Nothing();
+                         }});
 }
 
 TEST_P(TempCategory, QuoteInTheCategoryNameIsStoredAsWritten) {
