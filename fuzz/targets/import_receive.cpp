@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/SubmissionPackage.h"
+#include "common/UnitReportLists.h"
 #include "fuzz/FuzzDb.h"
 #include "platform/vcl/ComCtrls.h"
 #include "receiving/Dosbjs.h"
@@ -22,22 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string dataName = std::filesystem::path(d.DataFile).filename().string();
   if (dataName != "u.inf") db.Files().Write(dataName, parts[1]);
-  TDW unit;
-  unit.Version = d.Version;
-  unit.UnitCode = d.UnitCode;
-  unit.UnitName = d.UnitName;
-  unit.ReportDate = d.ReportDate;
-  unit.DataFile = d.DataFile;
-  unit.Reports = d.Reports;
-  for (const TSBBB& r : d.Reports) unit.AllReportCodes.push_back(r.ReportCode);
+  std::unique_ptr<TDW> unit = UnitFromDescription(d);
 
   TListView unitList(nullptr);
   TListView reportList(nullptr);
   unitList.SetMultiSelect(true);
   reportList.SetMultiSelect(true);
   TListItem* row = unitList.Items().Add();
-  row->SetCaption(unit.UnitCode);
-  row->SetData(&unit);
+  row->SetCaption(unit->UnitCode);
+  row->SetData(unit.get());
   row->SetSelected(true);
   for (const TSBBB& r : d.Reports) {
     TListItem* report = reportList.Items().Add();
