@@ -123,12 +123,13 @@ std::vector<std::string> DeletedCodes(const std::string& before, const std::stri
   return gone;
 }
 
-void RunDeleteCascade(TAppClient& client, const std::vector<std::string>& tables, const std::string& column,
+bool RunDeleteCascade(TAppClient& client, const std::vector<std::string>& tables, const std::string& column,
                       const std::string& suffix, const std::vector<std::string>& codes) {
-  if (codes.empty()) return;
+  if (codes.empty()) return true;
   const std::string list = QuotedList(codes);
   for (const std::string& table : tables)
-    client.ExecSql("delete from " + table + suffix + " where " + column + " in (" + list + ")");
+    if (client.ExecSql("delete from " + table + suffix + " where " + column + " in (" + list + ")") == 0) return false;
+  return true;
 }
 
 bool HasUnsavedWork(TClientDataSet& data) {

@@ -62,9 +62,9 @@ std::string AllCodes(TDataSet& data, const std::string& field, TDataSet* other);
 std::vector<std::string> DeletedCodes(const std::string& before, const std::string& after);
 
 // Deletes the rows of `codes` (column `column`) from each table + suffix,
-// one ExecSql each, results not examined: a failed delete leaves that
-// table's rows and the next tables are still cleaned.
-void RunDeleteCascade(TAppClient& client, const std::vector<std::string>& tables, const std::string& column,
+// one ExecSql each; false at the first delete the database refused (the
+// tables after it are not tried).
+bool RunDeleteCascade(TAppClient& client, const std::vector<std::string>& tables, const std::string& column,
                       const std::string& suffix, const std::vector<std::string>& codes);
 
 // The dataset still holds work not sent to the server.

@@ -235,7 +235,7 @@ void TwFmDWZD::BtnAddChildClick(TObject*) {
 void TwFmDWZD::BtnDelClick(TObject*) {
   PageCtrl->SetActivePage(TabSheetDWXX);
   if (!Dbtv->Items().GetFirstNode() || !Dbtv->Selected()) return;
-  FCascade.DeleteSelected(*Dbtv, *AppClient, YearSuffix);
+  FCascade.DeleteSelected(*Dbtv, *CDSDwzd, *AppClient, YearSuffix);
   CodeSnapshot = GetAllUnitCodes();  // the records the server refused are back
   if (!Dbtv->Items().GetFirstNode()) {
     EditJc->SetText("");

@@ -44,8 +44,11 @@ class TDeleteCascade {
   // becomes `current`.
   void AfterDelete(TAppClient& client, const std::string& suffix, std::string& snapshot, const std::string& current);
   // The tree deletes its selected node; the codes the server deleted go,
-  // those it refused keep their rows. True when the node itself went.
-  bool DeleteSelected(TwwDbTreeView& tree, TAppClient& client, const std::string& suffix);
+  // those it refused keep their rows. The records and their rows in the
+  // further tables go in one transaction: when a clean-up or the commit is
+  // refused, nothing is deleted, the tree is loaded again from `data` and a
+  // stop box says so. True when the node itself went.
+  bool DeleteSelected(TwwDbTreeView& tree, TDataSet& data, TAppClient& client, const std::string& suffix);
 
  private:
   std::vector<std::string> FTables;

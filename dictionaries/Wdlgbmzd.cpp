@@ -214,7 +214,7 @@ void TwBMZD::BtnDelClick(TObject* Sender) {
   PageCtrl->SetActivePage(TabSheetXX);
   BtnSaveClick(Sender);
   if (!Dbtv->Items().GetFirstNode() || !Dbtv->Selected()) return;
-  FCascade.DeleteSelected(*Dbtv, *AppClient, YearSuffix);
+  FCascade.DeleteSelected(*Dbtv, *CDSBmzd, *AppClient, YearSuffix);
   CodeSnapshot = GetAllDeptCodes();  // the records the server refused are back
   dictionaries::CloseOnTreeFailure(*this, *Dbtv);
 }

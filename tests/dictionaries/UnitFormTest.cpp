@@ -159,6 +159,30 @@ TEST_P(UnitForm, DeletionTheServerRefusesLeavesTheUnitsData) {
   EXPECT_EQ(CascadeRows("0101"), before);
 }
 
+TEST_P(UnitForm, RefusedCleanUpTakesTheDeletionBackAndSaysSo) {
+  FillCascadeTables({"0101"});
+  const long long before = CascadeRows("0101");
+  std::vector<std::string> nodes;
+  desktop.OnForm("TwFmDWZD", [&](TUser& user) {
+    auto& form = static_cast<TwFmDWZD&>(user.Form());
+    SelectCode(user, "Dbtv", "0101");
+    Client().FailStatement(2);  // the record's deletion goes through, the first clean-up is refused
+    user.Click("BtnDel");
+    Client().ClearFaults();
+    for (TTreeNode* n = form.Dbtv->Items().GetFirstNode(); n; n = n->GetNext())
+      nodes.push_back(form.Dbtv->GetTreeNodeBhFromTree(n));
+    user.Click("BtnExit");
+  });
+  desktop.Box(IDOK);
+  EXPECT_EQ(Dict_DWZD(&param), 0);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Text, lang.Text("TFDWZD_DSC_1"));
+  EXPECT_EQ(Boxes()[0].Flags, MB_OK | MB_ICONSTOP);
+  EXPECT_EQ(Rows("HZDWZD", "DWZD_BH = '0101'"), 1);
+  EXPECT_EQ(CascadeRows("0101"), before);
+  EXPECT_NE(std::find(nodes.begin(), nodes.end(), "0101"), nodes.end());
+}
+
 TEST_P(UnitForm, DeletionTheServerRefusesInPartCascadesExactlyTheDeletedUnits) {
   FillCascadeTables({"01", "0101", "0102"});
   const long long kept = CascadeRows("0101");
