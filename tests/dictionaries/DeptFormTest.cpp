@@ -42,6 +42,18 @@ TEST_P(DeptForm, DeletingADepartmentCleansItsDataButKeepsAssignmentsAndMembershi
   EXPECT_TRUE(Boxes().empty());
 }
 
+// Deleting a branch of the department dictionary: each department goes
+// with all its rows in the five tables or stays with them.
+TEST_P(DeptForm, AFailureAtAnyStatementDeletesEachDepartmentWholeOrKeepsIt) {
+  const std::vector<std::string> cascade = {"HZBMBB", "HZBMSJ", "HZBMGS", "HZBMJY", "RPTCFOD"};
+  for (const char* dept : {"01", "0101", "0102"}) {
+    Db().Exec("insert into HZBMBB (BMZD_BH, BBZD_BH, BBZD_DATE) values (?, 'FYMX', '202603')", {std::string(dept)});
+    Db().Exec("insert into HZBMGS (BMZD_BH, BBZD_BH, BBZD_DATE) values (?, 'FYMX', '202603')", {std::string(dept)});
+    Db().Exec("insert into RPTCFOD (BMZD_BH, BBZD_BH, BBZD_DATE) values (?, 'FYMX', '202603')", {std::string(dept)});
+  }
+  SweepTreeDeletion("TwBMZD", Dict_DeptZD, "01", {"01", "0101", "0102"}, "RPTBMZD", 0, cascade);
+}
+
 TEST_P(DeptForm, DepartmentAddedAndDeletedInOneSessionLeavesNoData) {
   desktop.OnForm("TwBMZD", [this](TUser& user) {
     user.Click("BtnAdd");

@@ -4,6 +4,8 @@
 // on the trees, lists and grids.
 #pragma once
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/yelbrix/DbTreeView.h"
 #include "tests/support/CommandTest.h"
 #include "tests/support/GridSelection.h"
+#include "tests/support/StatementSweep.h"
 
 MVTL_COMMAND(Dict_DWZD);
 MVTL_COMMAND(Dict_DeptZD);
@@ -20,6 +23,15 @@ MVTL_COMMAND(Dict_LBZD);
 class DictionaryTest : public CommandTest {
  protected:
   long long Rows(const std::string& table, const std::string& where) { return Db().Count(table, where); }
+
+  // The statement sweep of deleting the node of `code` in the form's tree
+  // ("Dbtv"): each code of `branch` goes with its dictionary row (`dictionary`,
+  // the code in column `codeColumn`) and its rows in `cascade` (the code
+  // first), or stays with all of them, whatever is refused; the tree keeps
+  // exactly the codes still stored.
+  void SweepTreeDeletion(const std::string& form, std::int32_t (*command)(THostParam*), const std::string& code,
+                         const std::vector<std::string>& branch, const std::string& dictionary, int codeColumn,
+                         const std::vector<std::string>& cascade);
 };
 
 // A person selects the node of a code in the tree.
@@ -70,4 +82,43 @@ inline std::vector<std::string> SubItems(TListView& list, const std::string& cod
 // A person clicks the grid rows whose BBZD_BH are `codes` (first plainly, then Ctrl).
 inline void SelectGridCodes(TUser& user, TwwDBGrid& grid, const std::vector<std::string>& codes) {
   SelectCodes(user, grid, codes, "BBZD_BH");
+}
+
+inline void DictionaryTest::SweepTreeDeletion(const std::string& form, std::int32_t (*command)(THostParam*),
+                                              const std::string& code, const std::vector<std::string>& branch,
+                                              const std::string& dictionary, int codeColumn,
+                                              const std::vector<std::string>& cascade) {
+  std::set<std::string> left;  // the codes the tree shows after the deletion
+  bool opened = false;
+  TSweepPath path;
+  path.Prepare = [&] {
+    left.clear();
+    opened = false;
+    desktop.OnForm(form, [&](TUser& user) {
+      auto& tree = user.Get<TwwDbTreeView>("Dbtv");
+      opened = true;
+      SelectCode(user, "Dbtv", code);
+      user.Click("BtnDel");
+      for (TTreeNode* n = tree.Items().GetFirstNode(); n; n = n->GetNext()) left.insert(tree.GetTreeNodeBhFromTree(n));
+      user.Click("BtnExit");
+    });
+    desktop.Box(IDOK);
+    desktop.Box(IDOK);
+  };
+  path.Run = [&] {
+    command(&param);
+    TStoredUnits deleted;
+    for (const std::string& c : branch)
+      if (opened && !left.count(c)) deleted.insert(c);
+    return deleted;
+  };
+  path.UnitOf = [&](const std::string& table, const std::string& row) -> std::string {
+    const bool rows = std::find(cascade.begin(), cascade.end(), table) != cascade.end();
+    if (!rows && table != dictionary) return "";
+    std::size_t start = 0;
+    for (int i = 0; rows ? false : i < codeColumn; ++i) start = row.find('\t', start) + 1;
+    return row.substr(start, row.find('\t', start) - start);
+  };
+  path.Desktop = &desktop;
+  SweepStatements(Db(), path);
 }

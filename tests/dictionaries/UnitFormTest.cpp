@@ -1,15 +1,11 @@
 // The unit dictionary form: the tree's records, the deletion cascade, the
 // included reports with the report-assignment bracket, and the command's frame.
-#include <algorithm>
-#include <set>
-
 #include "dictionaries/Formdwzd.h"
 #include "dictionaries/Formsbbb.h"
 #include "platform/vcl/DBClient.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolEdit.h"
 #include "tests/dictionaries/Fixture.h"
-#include "tests/support/StatementSweep.h"
 
 namespace {
 
@@ -216,42 +212,8 @@ TEST_P(UnitForm, DeletionTheServerRefusesInPartCascadesExactlyTheDeletedUnits) {
 // tables, or keeps the unit with all of them, whatever statement, commit or
 // begin is refused; the tree keeps exactly the units still stored.
 TEST_P(UnitForm, AFailureAtAnyStatementDeletesEachUnitWholeOrKeepsIt) {
-  const std::vector<std::string> branch = {"01", "0101", "0102"};
-  FillCascadeTables(branch);
-  std::set<std::string> left;  // the units the tree shows after the deletion
-  bool opened = false;
-  TSweepPath path;
-  path.Prepare = [&] {
-    left.clear();
-    opened = false;
-    desktop.OnForm("TwFmDWZD", [&](TUser& user) {
-      auto& form = static_cast<TwFmDWZD&>(user.Form());
-      opened = true;
-      SelectCode(user, "Dbtv", "01");
-      user.Click("BtnDel");
-      for (TTreeNode* n = form.Dbtv->Items().GetFirstNode(); n; n = n->GetNext())
-        left.insert(form.Dbtv->GetTreeNodeBhFromTree(n));
-      user.Click("BtnExit");
-    });
-    desktop.Box(IDOK);
-    desktop.Box(IDOK);
-  };
-  path.Run = [&] {
-    Dict_DWZD(&param);
-    TStoredUnits deleted;
-    for (const std::string& unit : branch)
-      if (opened && !left.count(unit)) deleted.insert(unit);
-    return deleted;
-  };
-  // A unit's dictionary row (its code second) and its rows in the six tables.
-  path.UnitOf = [](const std::string& table, const std::string& row) -> std::string {
-    const bool cascade = std::find(kCascade.begin(), kCascade.end(), table) != kCascade.end();
-    if (!cascade && table != "HZDWZD") return "";
-    std::size_t start = table == "HZDWZD" ? row.find('\t') + 1 : 0;
-    return row.substr(start, row.find('\t', start) - start);
-  };
-  path.Desktop = &desktop;
-  SweepStatements(Db(), path);
+  FillCascadeTables({"01", "0101", "0102"});
+  SweepTreeDeletion("TwFmDWZD", Dict_DWZD, "01", {"01", "0101", "0102"}, "HZDWZD", 1, kCascade);
 }
 
 TEST_P(UnitForm, UnitAddedAssignedAndDeletedInOneSessionLeavesNoAssignment) {
