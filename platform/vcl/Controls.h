@@ -95,6 +95,16 @@ class TNotifyStrings {
   TStringList FList;
 };
 
+// The font a control's texts show in. Unset parts (empty Name, Height 0)
+// are the parent's, as with ParentFont; Height is in pixels when negative
+// (the character height) and the cell height when positive.
+struct TFont {
+  std::string Name;
+  int Height = 0;
+  bool Bold = false;
+  bool Italic = false;
+};
+
 class TControl : public TComponent {
  public:
   explicit TControl(TComponent* Owner);
@@ -118,6 +128,8 @@ class TControl : public TComponent {
   const std::string& Caption() const { return FCaption; }
   virtual void SetCaption(const std::string& caption) { FCaption = caption; }
   const std::string& Hint() const { return FHint; }
+  TFont& Font() { return FFont; }
+  const TFont& Font() const { return FFont; }
   void SetHint(const std::string& hint) { FHint = hint; }
 
   int Left() const { return FLeft; }
@@ -165,6 +177,7 @@ class TControl : public TComponent {
   bool FEnabled = true;
   std::string FCaption;
   std::string FHint;
+  TFont FFont;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   TAlign FAlign = alNone;
   TPopupMenu* FPopupMenu = nullptr;

@@ -57,6 +57,25 @@ void RegisterStandardComponentClasses() {
       .Event("OnDblClick", &TControl::OnDblClick)
       .Event("OnMouseDown", &TControl::OnMouseDown)
       .Event("OnMouseUp", &TControl::OnMouseUp)
+      .Custom("Font.Name", [](TControl& c, const TLayoutValue& v, TLayoutContext& x) { c.Font().Name = x.AsString(v); })
+      .Custom("Font.Height",
+              [](TControl& c, const TLayoutValue& v, TLayoutContext& x) {
+                c.Font().Height = static_cast<int>(x.AsInteger(v));
+              })
+      // Points at the screen's 96 pixels an inch, as the layout editor stores them.
+      .Custom("Font.Size",
+              [](TControl& c, const TLayoutValue& v, TLayoutContext& x) {
+                c.Font().Height = -static_cast<int>((x.AsInteger(v) * 96 + 36) / 72);
+              })
+      .Custom("Font.Style",
+              [](TControl& c, const TLayoutValue& v, TLayoutContext& x) {
+                if (v.Kind != TLayoutValue::Set) x.Fail("a set [..] expected");
+                c.Font().Bold = c.Font().Italic = false;
+                for (const TLayoutValue& item : v.Items) {
+                  if (item.Text == "fsBold") c.Font().Bold = true;
+                  else if (item.Text == "fsItalic") c.Font().Italic = true;
+                }
+              })
       .Inert("Font.*")
       .Inert("Color")
       .Inert("ParentFont")

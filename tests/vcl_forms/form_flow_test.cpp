@@ -13,6 +13,9 @@ const char* kLayout = R"(object wPick: TwPick
   BorderStyle = bsDialog
   Position = poScreenCenter
   KeyPreview = True
+  Font.Charset = GB2312_CHARSET
+  Font.Height = -12
+  Font.Name = '宋体'
   OnShow = FormShow
   OnKeyDown = FormKeyDown
   OnCloseQuery = FormCloseQuery
@@ -22,6 +25,8 @@ const char* kLayout = R"(object wPick: TwPick
   end
   object cbAll: TCheckBox
     Caption = 'All'
+    Font.Size = 9
+    Font.Style = [fsBold]
     OnClick = cbAllClick
   end
   object lvUnits: TListView
@@ -130,6 +135,13 @@ TEST_F(FormFlow, LayoutBuildsTheComponentsWithTheirProperties) {
   EXPECT_EQ(ok->ModalResult(), mrOk);
   EXPECT_TRUE(static_cast<bool>(ok->OnClick));
   EXPECT_FALSE(form.Visible());
+  // Fonts: what the layout sets; the rest comes from the parent.
+  EXPECT_EQ(form.Font().Name, "宋体");
+  EXPECT_EQ(form.Font().Height, -12);
+  EXPECT_EQ(form.EditName->Font().Name, "");
+  EXPECT_EQ(form.cbAll->Font().Height, -12);  // 9 points
+  EXPECT_TRUE(form.cbAll->Font().Bold);
+  EXPECT_FALSE(form.cbAll->Font().Italic);
 }
 
 TEST_F(FormFlow, UserActionsThroughTheModalLoopEndWithTheModalResult) {
