@@ -51,6 +51,26 @@ QString MonoFontFamily() {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// A layout's font over the one the widget takes from its parent. The
+// Chinese system fonts layouts name are fixed-pitch: the mono family stands
+// in for them.
+void ApplyFont(QWidget& w, const TFont& f) {
+  if (f.Name.empty() && !f.Height && !f.Bold && !f.Italic) return;
+  QFont font = w.font();
+  if (!f.Name.empty()) {
+    const QString name = Q(f.Name);
+    const QStringList fixedPitch = {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("SimSun"),
+                                    QStringLiteral("NSimSun")};
+    if (fixedPitch.contains(name, Qt::CaseInsensitive)) font.setFamily(MonoFontFamily());
+    else if (QFontDatabase::families().contains(name)) font.setFamily(name);
+  }
+  if (f.Height < 0) font.setPixelSize(-f.Height);
+  else if (f.Height > 0) font.setPixelSize(std::max(1, f.Height * 5 / 6));  // the cell holds the leading too
+  font.setBold(f.Bold);
+  font.setItalic(f.Italic);
+  w.setFont(font);
+}
+
 TShiftState ShiftOf(Qt::KeyboardModifiers m) {
   TShiftState s = 0;
   if (m & Qt::ShiftModifier) s |= ssShift;
@@ -181,6 +201,7 @@ TFormWindow::TFormWindow(TForm& form, QWidget* owner, std::function<void(TAction
     if (form.BorderIcons() & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
   }
   setWindowFlags(flags);
+  ApplyFont(*this, form.Font());
   const int w = form.ClientWidth() > 0 ? form.ClientWidth() : std::max(form.Width() - 8, 100);
   const int h = form.ClientHeight() > 0 ? form.ClientHeight() : std::max(form.Height() - 27, 60);
   resize(w, h);
@@ -246,6 +267,7 @@ void TFormWindow::Bind(TControl& control, QWidget* parentWidget) {
   if (ref.Widget) {
     ref.Widget->setObjectName(Q(ref.Name));
     if (!dynamic_cast<TTabSheet*>(&control)) ref.Widget->show();  // the page control shows its pages
+    ApplyFont(*ref.Widget, control.Font());
     if (!ref.FocusTarget) ref.FocusTarget = ref.Widget;
   }
 }

@@ -2,7 +2,10 @@
 // is the button a person clicks; Esc answers as the box's close box does.
 #include "tests/gui/Person.h"
 
+#include <QFontMetrics>
 #include <QPushButton>
+
+#include "platform/vcl/Forms.h"
 
 namespace {
 
@@ -49,6 +52,31 @@ TEST(DesktopBoxes, TheThreeWayQuestionAnswersItsButtonOrZeroWhenClosed) {
     });
     EXPECT_EQ(desktop.Choice({0, nullptr, "Files", "Overwrite?", {"Yes", "Yes to all", "No"}}), button);
   }
+}
+
+TEST(DesktopFonts, ALayoutsFontReachesItsWidgetsAndTheirChildren) {
+  TApplication app("Library");
+  TForm form(nullptr, app);
+  form.LoadLayout(R"(object wFont: TForm
+  Font.Height = -14
+  Font.Name = '宋体'
+  object lbl: TLabel
+    Caption = '单位 0101'
+  end
+  object cb: TCheckBox
+    Caption = 'All'
+    Font.Style = [fsBold]
+  end
+end
+)");
+  TFormWindow window(form, nullptr, [](TFormWindow::TAction) {}, nullptr);
+  EXPECT_EQ(window.font().pixelSize(), 14);
+  // A fixed-pitch family stands for it: columns of a log line up.
+  const QFontMetrics fm(window.font());
+  EXPECT_EQ(fm.horizontalAdvance(QLatin1Char('i')), fm.horizontalAdvance(QLatin1Char('W')));
+  EXPECT_EQ(window.WidgetOf("lbl")->font(), window.font());
+  EXPECT_TRUE(window.WidgetOf("cb")->font().bold());
+  EXPECT_EQ(window.WidgetOf("cb")->font().pixelSize(), 14);
 }
 
 }  // namespace
