@@ -88,6 +88,35 @@ TEST_P(UnitForm, NewUnitGetsItsFieldsAndTheFormClosesOnEsc) {
   EXPECT_EQ(LibraryApplication().Handle(), kLibraryWindow);
 }
 
+// A new unit is stored whole or not at all, whatever statement, commit or
+// begin is refused, and the form says so when not.
+TEST_P(UnitForm, AFailureAtAnyStatementStoresTheNewUnitWholeOrNotAtAll) {
+  bool shown = false;
+  TSweepPath path;
+  path.Prepare = [&] {
+    shown = false;
+    desktop.OnForm("TwFmDWZD", [&](TUser& user) {
+      auto& form = static_cast<TwFmDWZD&>(user.Form());
+      SelectCode(user, "Dbtv", "02");
+      user.Click("BtnAdd");
+      TypeInto(user, "EditBh", "03");
+      TypeInto(user, "EditMc", "West Group");
+      user.Click("BtnSave");
+      shown = form.Dbtv->FindNode("03") != nullptr;
+      user.Click("BtnExit");
+    });
+    for (int i = 0; i < 3; ++i) desktop.Box(IDOK);
+  };
+  path.Run = [&] {
+    const std::size_t boxes = Boxes().size();
+    Dict_DWZD(&param);
+    return shown && Boxes().size() == boxes ? Stored() : Nothing();
+  };
+  path.IdColumns = {{"HZDWZD", 0}};
+  path.Desktop = &desktop;
+  SweepStatements(Db(), path);
+}
+
 TEST_P(UnitForm, EditedUnitKeepsItsCodeAndTakesNameShortNameAndCompanyCode) {
   desktop.OnForm("TwFmDWZD", [](TUser& user) {
     SelectCode(user, "Dbtv", "0102");

@@ -89,6 +89,18 @@ void Restore(TTestDb& db, const TDbCopy& copy, const TDbState& original) {
 // sequence does: a failed path may leave a gap in the ids, nothing else.
 const char* kIdCounter = "HZORDEID";
 
+// Replaces the field at `index` of a tab-separated row.
+void MaskField(std::string& row, std::size_t index) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < index; ++i) {
+    start = row.find('\t', start);
+    if (start == std::string::npos) return;
+    ++start;
+  }
+  const std::size_t end = row.find('\t', start);
+  row.replace(start, end == std::string::npos ? std::string::npos : end - start, "<id>");
+}
+
 using TUnitRows = std::map<std::string, std::map<std::string, std::vector<std::string>>>;  // unit → table → rows
 
 TUnitRows ByUnit(const TDbState& s, const TSweepPath& path) {
@@ -96,7 +108,13 @@ TUnitRows ByUnit(const TDbState& s, const TSweepPath& path) {
   for (const auto& [table, rows] : s.Tables) {
     if (table == kIdCounter) continue;
     out[""][table];  // every table is seen, empty or not
-    for (const std::string& row : rows) out[path.UnitOf ? path.UnitOf(table, row) : ""][table].push_back(row);
+    const auto id = path.IdColumns.find(table);
+    for (std::string row : rows) {
+      if (id != path.IdColumns.end()) MaskField(row, id->second);
+      out[path.UnitOf ? path.UnitOf(table, row) : ""][table].push_back(row);
+    }
+    for (auto& [unit, tables] : out)
+      if (auto t = tables.find(table); t != tables.end()) std::sort(t->second.begin(), t->second.end());
   }
   return out;
 }

@@ -48,6 +48,9 @@ struct TSweepPath {
   ScriptedDesktop* Desktop = nullptr;
   // The clean run must change something (false for paths that may not).
   bool MustChange = true;
+  // Columns (table → position) holding ids from the id counter: a run may
+  // store a row under another id than the clean run's, as ids may skip.
+  std::map<std::string, std::size_t> IdColumns{};
 };
 
 // Units of work of one owner's report: the rows of `tables` (owner code and
