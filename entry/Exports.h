@@ -3,13 +3,8 @@
 
 #include <cstdint>
 
-#define MVTL_API __attribute__((visibility("default")))
-#if defined(_WIN32) && !defined(_WIN64)
-#define MVTL_CALL __stdcall
-#else
-#define MVTL_CALL
-#endif
+#include "platform/HostParam.h"
 
-struct THostParam;
+#define MVTL_API __attribute__((visibility("default")))
 
 #define MVTL_COMMAND(name) extern "C" MVTL_API std::int32_t MVTL_CALL name(THostParam* param)

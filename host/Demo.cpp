@@ -1,7 +1,5 @@
 #include "host/Demo.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "platform/client/Schema.h"
 #include "platform/vcl/AnswerFile.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Module.h"
 #include "platform/vcl/ScriptedDesktop.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -26,7 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using TCommand = std::int32_t (*)(THostParam*);
 
 constexpr const char* kYear = "2026";
 constexpr const char* kPeriod = "03";
@@ -203,9 +201,8 @@ std::string Option(const std::vector<std::string>& args, const std::string& name
 
 int RunDemo(const std::vector<std::string>& args) {
   std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   const fs::path dir = fs::absolute(Option(args, "--dir", "mvtl-demo"));
-  const std::string libPath = Option(args, "--lib", (self.parent_path() / "libMosvantrel.so").string());
+  const std::string libPath = Option(args, "--lib", ProgramFolder() + kLibraryFileName);
   const std::string language = Option(args, "--language", "");
   const std::string db = (dir / "demo.db").string();
 
@@ -232,14 +229,14 @@ int RunDemo(const std::vector<std::string>& args) {
   WriteText(dir / "receive-push.answers", pushAnswers + closeLog);
   WriteText(dir / "receive-fetch.answers", fetchAnswers + closeLog);
 
-  void* lib = dlopen(libPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!lib) {
-    std::cerr << "mvtl: cannot load " << libPath << ": " << dlerror() << "\n";
+  const TModule lib(libPath);
+  if (!lib.Loaded()) {
+    std::cerr << "mvtl: cannot load " << libPath << ": " << lib.Error() << "\n";
     return 1;
   }
   int rc = 0;
   try {
-    auto command = reinterpret_cast<TCommand>(dlsym(lib, "MVTL_SBJS"));
+    auto command = reinterpret_cast<TCommand>(lib.Symbol("MVTL_SBJS"));
     TDatabaseOptions options;
     options.SQLitePath = db;
     options.Year = kYear;
@@ -278,6 +275,5 @@ int RunDemo(const std::vector<std::string>& args) {
     std::cerr << "mvtl: " << e.what() << "\n";
     rc = 1;
   }
-  dlclose(lib);
   return rc;
 }

@@ -1,8 +1,5 @@
 // mvtl: the host program. It creates the host's application object, loads
-// libMosvantrel.so, resolves a command by name and calls it with a THostParam.
-#include <dlfcn.h>
-#include <unistd.h>
-
+// the library module, resolves a command by name and calls it with a THostParam.
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -26,20 +23,16 @@
 #include "platform/havix/CaObject.h"
 #include "platform/HostParam.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Module.h"
 #include "platform/vcl/ScriptedDesktop.h"
 
 namespace {
 
-using TCommand = std::int32_t (*)(THostParam*);
 
 // The host's main window; every window of a command is owned by it.
 constexpr THandle kHostWindow = 0x10001;
 
-std::string DefaultLibraryPath() {
-  std::error_code ec;
-  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (self.parent_path() / "libMosvantrel.so").string();
-}
+std::string DefaultLibraryPath() { return ProgramFolder() + kLibraryFileName; }
 
 int Usage() {
   std::cerr << "usage: mvtl commands [--lib PATH]\n"
@@ -94,8 +87,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, THostOptions& option
 
 // Runs one command; with an answer file the scripted desktop answers every
 // window and everything it recorded is printed after the result.
-int Run(void* lib, const std::string& name, const THostOptions& options, TAppClient* client) {
-  auto command = reinterpret_cast<TCommand>(dlsym(lib, name.c_str()));
+int Run(const TModule& lib, const std::string& name, const THostOptions& options, TAppClient* client) {
+  auto command = reinterpret_cast<TCommand>(lib.Symbol(name));
   if (!command) {
     std::cerr << "mvtl: no command " << name << "\n";
     return 1;
@@ -139,7 +132,7 @@ int Run(void* lib, const std::string& name, const THostOptions& options, TAppCli
 
 // Builds the host's client (when a database is named) with its language
 // component, then runs the command.
-int RunWithClient(void* lib, const THostOptions& options) {
+int RunWithClient(const TModule& lib, const THostOptions& options) {
   TDatabaseOptions dbOptions;
   std::string error;
   const std::vector<std::string> rest(options.Rest.begin() + 1, options.Rest.end());
@@ -174,20 +167,19 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  void* lib = dlopen(options.Library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!lib) {
-    std::cerr << "mvtl: cannot load " << options.Library << ": " << dlerror() << "\n";
+  const TModule lib(options.Library);
+  if (!lib.Loaded()) {
+    std::cerr << "mvtl: cannot load " << options.Library << ": " << lib.Error() << "\n";
     return 1;
   }
   int rc = 0;
   if (args[0] == "commands") {
     for (auto name : kCommandNames)
-      std::cout << name << (dlsym(lib, std::string(name).c_str()) ? "" : "  (missing)") << "\n";
+      std::cout << name << (lib.Symbol(std::string(name)) ? "" : "  (missing)") << "\n";
   } else if (args[0] == "run" && !options.Rest.empty()) {
     rc = RunWithClient(lib, options);
   } else {
     rc = Usage();
   }
-  dlclose(lib);
   return rc;
 }

@@ -43,3 +43,13 @@ static_assert(offsetof(THostParam, Kind) == 12 * sizeof(void*));
 static_assert(sizeof(THostParam) == 13 * sizeof(void*));
 
 inline constexpr std::size_t kResultBufChars = 1024;  // then one terminating zero
+
+// Every command removes its argument from the stack itself on 32-bit Windows.
+#if defined(_WIN32) && !defined(_WIN64)
+#define MVTL_CALL __stdcall
+#else
+#define MVTL_CALL
+#endif
+
+// An exported command, as the host resolves it by name.
+using TCommand = std::int32_t(MVTL_CALL*)(THostParam*);

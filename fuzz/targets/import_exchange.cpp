@@ -18,7 +18,6 @@ MVTL_COMMAND(Dict_FXImp);
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::TFuzzDb db;
-  using TCommand = std::int32_t (*)(THostParam*);
   static const TCommand imports[] = {Dict_DWZDImp, Dict_LBZDImp, Dict_DeptZDImp, Dict_DWSBImp,
                                      Dict_DWLBImp, Dict_DeptConRptImp, Dict_DGImp, Dict_FXImp};
   if (size == 0) return 0;

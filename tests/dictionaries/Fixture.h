@@ -29,7 +29,7 @@ class DictionaryTest : public CommandTest {
   // the code in column `codeColumn`) and its rows in `cascade` (the code
   // first), or stays with all of them, whatever is refused; the tree keeps
   // exactly the codes still stored.
-  void SweepTreeDeletion(const std::string& form, std::int32_t (*command)(THostParam*), const std::string& code,
+  void SweepTreeDeletion(const std::string& form, TCommand command, const std::string& code,
                          const std::vector<std::string>& branch, const std::string& dictionary, int codeColumn,
                          const std::vector<std::string>& cascade);
 };
@@ -84,7 +84,7 @@ inline void SelectGridCodes(TUser& user, TwwDBGrid& grid, const std::vector<std:
   SelectCodes(user, grid, codes, "BBZD_BH");
 }
 
-inline void DictionaryTest::SweepTreeDeletion(const std::string& form, std::int32_t (*command)(THostParam*),
+inline void DictionaryTest::SweepTreeDeletion(const std::string& form, TCommand command,
                                               const std::string& code, const std::vector<std::string>& branch,
                                               const std::string& dictionary, int codeColumn,
                                               const std::vector<std::string>& cascade) {

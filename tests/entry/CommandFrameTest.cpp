@@ -3,7 +3,6 @@
 // destroyed, and a failure ends in one box and the normal result.
 #include "entry/CommandFrame.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +14,7 @@
 #include "platform/CommandNames.h"
 #include "platform/client/AppClient.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Module.h"
 #include "platform/vcl/TestDesktop.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestLang.h"
@@ -206,12 +206,8 @@ TEST_F(CommandFrame, FrameTextsComeFromTheClientsLanguage) {
 // ---- through the built module ----
 
 struct Library {
-  void* handle = dlopen((std::string(MVTL_BINARY_DIR) + "/bin/libMosvantrel.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-  ~Library() {
-    if (handle) dlclose(handle);
-  }
-  using TCommand = std::int32_t (*)(THostParam*);
-  TCommand Command(const std::string& name) const { return reinterpret_cast<TCommand>(dlsym(handle, name.c_str())); }
+  TModule module{std::string(MVTL_BINARY_DIR) + "/bin/" + kLibraryFileName};
+  TCommand Command(const std::string& name) const { return reinterpret_cast<TCommand>(module.Symbol(name)); }
 };
 
 // Calls every command but the sink with nobody answering (every window
@@ -234,7 +230,7 @@ void RunEveryCommand(const Library& lib, THostParam& param,
 // owned by the host.
 TEST_F(CommandFrame, EveryExportedWindowIsOwnedByTheHost) {
   Library lib;
-  ASSERT_NE(lib.handle, nullptr) << dlerror();
+  ASSERT_TRUE(lib.module.Loaded()) << lib.module.Error();
   param.ResultBuf = resultBuf;
   RunEveryCommand(lib, param, [](std::string_view name, const ScriptedDesktop& nobody) {
     for (const auto& rec : nobody.Records()) {
@@ -252,7 +248,7 @@ class CommandsWithoutLanguage : public DbTest {};
 
 TEST_P(CommandsWithoutLanguage, EveryCommandRunsWithEmptyTexts) {
   Library lib;
-  ASSERT_NE(lib.handle, nullptr) << dlerror();
+  ASSERT_TRUE(lib.module.Loaded()) << lib.module.Error();
   ASSERT_EQ(Client().MultLang, nullptr);
   char resultBuf[kResultBufChars + 1] = {};
   THostParam param{};
@@ -268,7 +264,7 @@ MVTL_DB_TEST(CommandsWithoutLanguage);
 
 TEST_F(CommandFrame, TwoNamesOfTheStatusQueryBehaveAlikeAndTheSinkDoesNothing) {
   Library lib;
-  ASSERT_NE(lib.handle, nullptr) << dlerror();
+  ASSERT_TRUE(lib.module.Loaded()) << lib.module.Error();
   auto run = [&](const char* name) {
     ScriptedDesktop nobody;
     TDesktopScope scope(nobody);

@@ -1,5 +1,4 @@
 // The built module exports exactly the 35 commands and the two components.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,28 +7,22 @@
 
 #include "platform/CommandNames.h"
 #include "platform/HostParam.h"
+#include "platform/vcl/Module.h"
 
 namespace {
 
-std::string LibraryPath() { return std::string(MVTL_BINARY_DIR) + "/bin/libMosvantrel.so"; }
-
-using TCommand = std::int32_t (*)(THostParam*);
-
-struct Library {
-  void* handle = dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
-  ~Library() {
-    if (handle) dlclose(handle);
-  }
-};
+std::string LibraryPath() { return std::string(MVTL_BINARY_DIR) + "/bin/" + kLibraryFileName; }
 
 }  // namespace
 
 TEST(Exports, EveryCommandResolvesByItsUndecoratedName) {
-  Library lib;
-  ASSERT_NE(lib.handle, nullptr) << dlerror();
-  for (auto name : kCommandNames) EXPECT_NE(dlsym(lib.handle, std::string(name).c_str()), nullptr) << name;
+  const TModule lib(LibraryPath());
+  ASSERT_TRUE(lib.Loaded()) << lib.Error();
+  for (auto name : kCommandNames) EXPECT_NE(lib.Symbol(std::string(name)), nullptr) << name;
 }
 
+// The Windows build reads its DLL's export table in scripts/windows.sh.
+#ifndef _WIN32
 TEST(Exports, NothingElseLeavesTheModule) {
   const std::string cmd = "nm -D --defined-only --demangle " + LibraryPath();
   FILE* pipe = popen(cmd.c_str(), "r");
@@ -54,19 +47,20 @@ TEST(Exports, NothingElseLeavesTheModule) {
   pclose(pipe);
   EXPECT_EQ(seen, 35);
 }
+#endif
 
 TEST(Exports, CommandsWithoutAClientTouchNothing) {
-  Library lib;
-  ASSERT_NE(lib.handle, nullptr);
+  const TModule lib(LibraryPath());
+  ASSERT_TRUE(lib.Loaded()) << lib.Error();
   THostParam param{};
   for (auto name : kCommandNames) {
-    auto command = reinterpret_cast<TCommand>(dlsym(lib.handle, std::string(name).c_str()));
+    auto command = reinterpret_cast<TCommand>(lib.Symbol(std::string(name)));
     ASSERT_NE(command, nullptr);
     if (name == "MVTL_SINK") continue;
     const std::int32_t result = command(&param);
     EXPECT_TRUE(result == 0 || result == 4096) << name;
   }
   // MVTL_SINK reads nothing, not even the pointer.
-  auto sink = reinterpret_cast<TCommand>(dlsym(lib.handle, "MVTL_SINK"));
+  auto sink = reinterpret_cast<TCommand>(lib.Symbol("MVTL_SINK"));
   sink(reinterpret_cast<THostParam*>(0x1));
 }

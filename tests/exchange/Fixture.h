@@ -33,7 +33,6 @@ MVTL_COMMAND(Dict_DeptConRptImp);
 MVTL_COMMAND(Dict_DGImp);
 MVTL_COMMAND(Dict_FXImp);
 
-using TCommand = std::int32_t (*)(THostParam*);
 
 class ExchangeTest : public CommandTest {
  protected:

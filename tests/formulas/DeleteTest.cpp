@@ -21,7 +21,7 @@ class FormulaDeletion : public FormulaTest {
                     {TValue(owner), TValue(std::string(report)), TValue(std::string(period))});
         }
   }
-  int Run(std::int32_t (*command)(THostParam*), int kind) {
+  int Run(TCommand command, int kind) {
     param.Kind = kind;
     return command(&param);
   }

@@ -43,7 +43,7 @@ class FormulaImport : public FormulaTest {
       user.Click("btnClose");
     });
   }
-  int Run(int kind, std::int32_t (*command)(THostParam*) = MVTL_DIYEXPIMP) {
+  int Run(int kind, TCommand command = MVTL_DIYEXPIMP) {
     param.Kind = kind;
     return command(&param);
   }

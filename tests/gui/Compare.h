@@ -38,7 +38,6 @@ inline std::vector<std::string> Rows(TTestDb& db, const std::vector<std::string>
 
 class GuiTest : public ::testing::TestWithParam<TBackend> {
  protected:
-  using TCommand = std::int32_t (*)(THostParam*);
 
   // Prepares a database before a run (both runs get the same).
   std::function<void(TTestDb&)> Prepare;

@@ -24,7 +24,7 @@ namespace {
 
 struct TNamedCommand {
   const char* Name;
-  std::int32_t (*Command)(THostParam*);
+  TCommand Command;
 };
 
 #define MVTL_ENTRY(name) {#name, name},

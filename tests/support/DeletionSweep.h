@@ -19,7 +19,7 @@
 
 struct TDeletionCase {
   const char* Name;
-  std::int32_t (*Command)(THostParam*);
+  TCommand Command;
   int Kind;
   const char* Dialog;
   const char* Table;
