@@ -11,9 +11,7 @@ THostLanguage::THostLanguage(const std::string& folder, const std::string& langu
     : FLang(std::make_unique<TMultLang>(nullptr)) {
   std::string path = IncludeTrailingPathDelimiter(folder);
   if (!languageId.empty()) {
-    std::string pattern = (fs::temp_directory_path() / "mvtl-lang.XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw Exception("cannot create a folder for the language files");
-    FCopy = pattern;
+    FCopy = CreateTempFolder("mvtl-lang");
     for (const auto& entry : fs::directory_iterator(folder))
       if (entry.is_regular_file()) fs::copy_file(entry.path(), fs::path(FCopy) / entry.path().filename());
     path = IncludeTrailingPathDelimiter(FCopy);

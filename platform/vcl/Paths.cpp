@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/System.h"
 
 namespace {
 
@@ -91,4 +94,17 @@ bool IsReadOnlyFile(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return false;
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+std::string CreateTempFolder(const std::string& prefix) {
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) throw Exception("No temporary folder: " + ec.message());
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path folder = base / (prefix + "-" + std::to_string(random() % 1000000000));
+    if (std::filesystem::create_directory(folder, ec)) return folder.string();
+  }
+  throw Exception("Cannot create a folder under " + base.string());
 }

@@ -37,3 +37,8 @@ std::string FindFileCaseInsensitive(const std::string& folder, const std::string
 std::string ResolveFileInFolder(const std::string& folder, const std::string& name);
 
 bool IsReadOnlyFile(const std::string& path);
+
+// Creates a new, empty folder "<prefix>-<random digits>" under the system's
+// temporary folder and returns its path; a name already taken is never
+// reused. Raises Exception when none can be made.
+std::string CreateTempFolder(const std::string& prefix);

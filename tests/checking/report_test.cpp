@@ -10,6 +10,7 @@
 #include "checking/Chkimpdata.h"
 #include "common/LibApp.h"
 #include "platform/vcl/Encoding.h"
+#include "platform/vcl/Paths.h"
 #include "platform/vcl/TestDesktop.h"
 #include "tests/checking/CheckFixture.h"
 
@@ -20,8 +21,7 @@ namespace {
 class TTempDir {
  public:
   TTempDir() {
-    char name[] = "/tmp/mvtl-chkrep-XXXXXX";
-    FPath = ::mkdtemp(name);
+    FPath = CreateTempFolder("mvtl-chkrep");
   }
   ~TTempDir() {
     std::error_code ec;

@@ -14,6 +14,7 @@
 #include "lang/Multlang.h"
 #include "platform/vcl/Encoding.h"
 #include "platform/vcl/IniFiles.h"
+#include "platform/vcl/Paths.h"
 #include "platform/vcl/StringList.h"
 
 namespace fs = std::filesystem;
@@ -26,8 +27,7 @@ const std::string kShipped = std::string(MVTL_SOURCE_DIR) + "/data/lang/";
 class ShippedLanguage {
  public:
   explicit ShippedLanguage(int id) {
-    std::string pattern = (fs::temp_directory_path() / "mvtl-shipped-XXXXXX").string();
-    FFolder = std::string(mkdtemp(pattern.data())) + "/";
+    FFolder = CreateTempFolder("mvtl-shipped") + "/";
     for (const auto& e : fs::directory_iterator(kShipped))
       if (e.is_regular_file()) fs::copy_file(e.path(), FFolder + e.path().filename().string());
     lang.SetPath(FFolder);
@@ -130,8 +130,7 @@ std::string FromGb18030(const std::string& bytes) {
 TEST(LanguageFiles, EveryChineseTextReadsAsItsLegacyBytesSay) {
   for (const std::string project : {"Mosvantrel", "Grelm"}) {
     const std::string path = kShipped + project + ".Gbk";
-    std::string pattern = (fs::temp_directory_path() / "mvtl-gbk-XXXXXX").string();
-    const std::string folder = std::string(mkdtemp(pattern.data())) + "/";
+    const std::string folder = CreateTempFolder("mvtl-gbk") + "/";
     const std::string utf8Copy = folder + "copy.ini";
     {
       std::ofstream(utf8Copy, std::ios::binary) << FromGb18030(ReadFileBytes(path));

@@ -14,6 +14,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Paths.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace fs = std::filesystem;
@@ -23,8 +24,7 @@ namespace {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "mvtl-lang-XXXXXX").string();
-    FPath = mkdtemp(pattern.data());
+    FPath = CreateTempFolder("mvtl-lang");
   }
   ~TempDir() {
     std::error_code ec;

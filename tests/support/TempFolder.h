@@ -5,20 +5,15 @@
 //   std::ofstream(folder.Path() / "in.txt") << "...";
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 
+#include "platform/vcl/Paths.h"
+
 class TTempFolder {
  public:
-  explicit TTempFolder(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-    FPath = pattern;
-  }
+  explicit TTempFolder(const std::string& prefix) : FPath(CreateTempFolder(prefix)) {}
   ~TTempFolder() {
     std::error_code ec;
     std::filesystem::remove_all(FPath, ec);

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/client/Schema.h"
+#include "platform/vcl/Paths.h"
 
 using namespace mvtl::client;
 
@@ -99,9 +100,7 @@ std::string BackendName(TBackend backend) { return backend == TBackend::SQLite ?
 
 TTestDb::TTestDb(TBackend backend, bool demo, std::string workYear)
     : FBackend(backend), FDemo(demo), FWorkYear(std::move(workYear)) {
-  char folder[] = "/tmp/mvtl-db-XXXXXX";
-  if (!mkdtemp(folder)) throw std::runtime_error("cannot create a temporary folder");
-  FFolder = folder;
+  FFolder = CreateTempFolder("mvtl-db");
   std::filesystem::create_directory(FFolder + "/units");
   if (backend == TBackend::SQLite) {
     FDirect = OpenSQLiteBackend(FFolder + "/main.db");

@@ -1,16 +1,14 @@
 #include "tests/support/TestLang.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <stdexcept>
+
+#include "platform/vcl/Paths.h"
 
 namespace fs = std::filesystem;
 
 TTestLang::TTestLang(int languageId, const std::string& shippedFolder) {
-  std::string pattern = (fs::temp_directory_path() / "mvtl-testlang-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder for the language files");
-  FFolder = pattern + "/";
+  FFolder = CreateTempFolder("mvtl-testlang") + "/";
   for (const auto& entry : fs::directory_iterator(shippedFolder))
     if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
       fs::copy_file(entry.path(), FFolder + entry.path().filename().string());

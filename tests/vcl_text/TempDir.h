@@ -1,17 +1,16 @@
 // A fresh directory per test, removed with everything in it afterwards.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/vcl/Paths.h"
+
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mvtl_text_XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern + "/";
+    path_ = CreateTempFolder("mvtl_text") + "/";
   }
   ~TempDir() {
     std::error_code ec;
