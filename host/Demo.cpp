@@ -212,12 +212,12 @@ int RunDemo(const std::vector<std::string>& args) {
   const std::vector<std::string> infs = WriteDemoPackages(dir / "packages");
 
   std::string files = "files";
-  for (const std::string& inf : infs) files += " \"" + inf + "\"";
+  for (const std::string& inf : infs) files += " " + QuoteAnswerWord(inf);
   const std::string checkReport = (dir / "check-report.txt").string();
   const std::string fileAnswers =
       "# Receive every demo description, unit and report, with the data check on.\n"
       "form wSBJS: click btnSelFile\n" +
-      files + "\nform wSBJS: tick cbAllDW; tick cbAllBB; tick cbCheck; click btnOK\nsave \"" + checkReport + "\"\n";
+      files + "\nform wSBJS: tick cbAllDW; tick cbAllBB; tick cbCheck; click btnOK\nsave " + QuoteAnswerWord(checkReport) + "\n";
   const std::string pushAnswers =
       "# Receive the balance sheets and income statements the units pushed to the head office's server.\n"
       "form wSBJS: select rgrpJSFS 2; tick cbAllDW; rows lvBB 0 3; click btnOK\n";

@@ -248,6 +248,15 @@ std::vector<std::string> SplitAnswerWords(const std::string& text) {
   }
 }
 
+std::string QuoteAnswerWord(const std::string& word) {
+  std::string quoted = "\"";
+  for (char c : word) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
 int BoxAnswer(const std::string& word) {
   auto it = BoxAnswers().find(word);
   return it == BoxAnswers().end() ? 0 : it->second;

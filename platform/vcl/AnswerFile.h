@@ -41,5 +41,8 @@ void LoadAnswerFile(ScriptedDesktop& desktop, const std::string& text);
 ScriptedDesktop::TStep ParseFormActions(const std::string& text);
 // Blank-separated words, "quoted" where they hold blanks.
 std::vector<std::string> SplitAnswerWords(const std::string& text);
+// The word in double quotes, with \" and \\ inside, so that it reads back
+// as itself (a Windows path keeps its backslashes).
+std::string QuoteAnswerWord(const std::string& word);
 // IDOK, IDCANCEL, IDYES or IDNO for "ok", "cancel", "yes", "no"; 0 otherwise.
 int BoxAnswer(const std::string& word);

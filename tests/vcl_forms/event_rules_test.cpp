@@ -339,4 +339,11 @@ end
   }
 }
 
+TEST(AnswerFiles, AQuotedWordReadsBackAsItself) {
+  for (const std::string word : {"C:\\in\\a b.inf", "say \"hi\"", "\\\\server\\x\\", "", "plain"})
+    EXPECT_EQ(SplitAnswerWords("files " + QuoteAnswerWord(word) + " next"),
+              (std::vector<std::string>{"files", word, "next"}))
+        << word;
+}
+
 }  // namespace
