@@ -1,6 +1,8 @@
 #include "platform/vcl/Encoding.h"
 
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +10,11 @@
 #include <memory>
 
 #include "platform/vcl/System.h"
+
+// After our own headers: the system's macros would rename names in them.
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -47,6 +54,101 @@ size_t CharLength(const std::string& s, size_t i) {
 int CharWidth(const std::string& s, size_t i) {
   return static_cast<unsigned char>(s[i]) < 0x80 || Utf8SequenceLength(s, i) == 0 ? 1 : 2;
 }
+
+#ifdef _WIN32
+
+// GB18030 where the system has it; a system without it (an old Windows, or
+// Wine) still has its two-byte part, GBK. Asked once: the answer never
+// changes while the program runs, and asking can mean a search of the disk.
+UINT ChineseCodePage() {
+  static const UINT codePage = IsValidCodePage(54936) ? 54936 : 936;
+  return codePage;
+}
+
+UINT SystemCodePage(const char* name) { return std::string(name) == "UTF-8" ? CP_UTF8 : ChineseCodePage(); }
+
+// Byte length of the GB18030 sequence at s[i] by its structure (1, 2 or 4),
+// 0 when the bytes cannot start one.
+size_t Gb18030SequenceLength(const std::string& s, size_t i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b0 = byte(i);
+  if (b0 < 0x80) return 1;
+  if (b0 == 0x80 || b0 == 0xFF || i + 1 >= s.size()) return 0;
+  const unsigned char b1 = byte(i + 1);
+  if ((b1 >= 0x40 && b1 <= 0x7E) || (b1 >= 0x80 && b1 <= 0xFE)) return 2;
+  if (b1 < 0x30 || b1 > 0x39 || i + 3 >= s.size()) return 0;
+  const unsigned char b2 = byte(i + 2), b3 = byte(i + 3);
+  return b2 >= 0x81 && b2 <= 0xFE && b3 >= 0x30 && b3 <= 0x39 ? 4 : 0;
+}
+
+size_t SequenceLength(UINT codePage, const std::string& s, size_t i) {
+  return codePage == CP_UTF8 ? Utf8SequenceLength(s, i) : Gb18030SequenceLength(s, i);
+}
+
+// Appends the UTF-16 of `n` bytes in the code page; false, appending
+// nothing, when the system refuses any of them.
+bool AppendWide(std::wstring& out, UINT codePage, const char* bytes, size_t n) {
+  if (n == 0) return true;
+  const int length = static_cast<int>(n);
+  const int need = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, length, nullptr, 0);
+  if (need <= 0) return false;
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(need));
+  MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, length, out.data() + at, need);
+  return true;
+}
+
+// The bytes as UTF-16, handed to the system in runs of whole sequences. At a
+// sequence it cannot take: with a replacement, writes it, skips the sequence
+// (one byte, or one UTF-8 character) and goes on; without one, stops and
+// returns the sequence's offset. npos when all was converted.
+size_t ToWide(const std::string& input, UINT codePage, const wchar_t* replacement, std::wstring& wide) {
+  wide.reserve(wide.size() + input.size());
+  size_t pos = 0;
+  while (pos < input.size()) {
+    size_t end = pos;
+    for (size_t len; end < input.size() && (len = SequenceLength(codePage, input, end)) != 0;) end += len;
+    if (!AppendWide(wide, codePage, input.data() + pos, end - pos)) {
+      // The sequences before the one the system refuses still stand.
+      size_t i = pos;
+      while (i < end) {
+        const size_t len = SequenceLength(codePage, input, i);
+        if (!AppendWide(wide, codePage, input.data() + i, len)) break;
+        i += len;
+      }
+      end = i;
+    }
+    if (end == input.size()) break;
+    if (!replacement) return end;
+    wide += replacement;
+    pos = end + (codePage == CP_UTF8 ? CharLength(input, end) : 1);
+  }
+  return std::string::npos;
+}
+
+std::string FromWide(UINT codePage, const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int length = static_cast<int>(wide.size());
+  const int need = WideCharToMultiByte(codePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  if (need <= 0) throw Exception("Text conversion to code page " + std::to_string(codePage) + " is not available");
+  std::string out(static_cast<size_t>(need), '\0');
+  WideCharToMultiByte(codePage, 0, wide.data(), length, out.data(), need, nullptr, nullptr);
+  return out;
+}
+
+// The same contract as the iconv converter below, with the system's own.
+size_t Convert(const std::string& input, const char* to, const char* from, const char* replacement,
+               std::string& out) {
+  std::wstring wide;
+  std::wstring wideReplacement;
+  for (const char* r = replacement; r && *r; ++r) wideReplacement += static_cast<wchar_t>(*r);  // ASCII
+  const size_t badAt =
+      ToWide(input, SystemCodePage(from), replacement ? wideReplacement.c_str() : nullptr, wide);
+  out += FromWide(SystemCodePage(to), wide);
+  return badAt;
+}
+
+#else
 
 struct IconvCloser {
   void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
@@ -88,6 +190,8 @@ size_t Convert(const std::string& input, const char* to, const char* from, const
   }
   return std::string::npos;
 }
+
+#endif
 
 bool IsAscii(const std::string& bytes) {
   for (const char c : bytes)
@@ -238,3 +342,13 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 void WriteFileText(const std::string& path, const std::string& utf8, TCodePage cp) {
   WriteFileBytes(path, EncodeText(utf8, cp));
 }
+
+#ifdef _WIN32
+std::wstring WideFromUtf8(const std::string& utf8) {
+  std::wstring wide;
+  ToWide(utf8, CP_UTF8, L"\xFFFD", wide);
+  return wide;
+}
+
+std::string Utf8FromWide(const std::wstring& wide) { return FromWide(CP_UTF8, wide); }
+#endif

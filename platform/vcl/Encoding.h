@@ -81,3 +81,10 @@ std::string ReadFileText(const std::string& path, TCodePage cp);
 void WriteFileText(const std::string& path, const std::string& utf8, TCodePage cp);
 // Writes bytes as they are, replacing the file; raises EFCreateError naming the file.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+#ifdef _WIN32
+// UTF-8 to and from the UTF-16 of the system's wide calls (file names, shell
+// requests); an invalid UTF-8 byte becomes U+FFFD.
+std::wstring WideFromUtf8(const std::string& utf8);
+std::string Utf8FromWide(const std::wstring& wide);
+#endif

@@ -5,11 +5,25 @@
 #include "platform/vcl/System.h"
 #include "tests/vcl_text/TempDir.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 const std::string kChinese = "\xE4\xB8\xAD\xE6\x96\x87";    // two CJK characters, UTF-8
 const std::string kChineseGb = "\xD6\xD0\xCE\xC4";          // the same in GB18030
 const std::string kEmoji = "\xF0\x9F\x98\x80";              // four bytes in both code pages
 const std::string kEmojiGb = "\x94\x39\xFC\x36";
+
+// A Windows without the GB18030 code page (Wine is one) has only its
+// two-byte part, GBK, so four-byte sequences are checked where it is there.
+bool HasFourByteGb18030() {
+#ifdef _WIN32
+  return IsValidCodePage(54936);
+#else
+  return true;
+#endif
+}
 }  // namespace
 
 TEST(Encoding, DecodeReadsTheCodePageItIsGivenAndRefusesInvalidBytes) {
@@ -25,7 +39,6 @@ TEST(Encoding, DecodeReadsTheCodePageItIsGivenAndRefusesInvalidBytes) {
       {"plain ascii", gb, "plain ascii", 0, "ASCII is the same in both"},
       {kChinese + "1", utf8, kChinese + "1", 0, "UTF-8"},
       {kChineseGb + "ab", gb, kChinese + "ab", 0, "GB18030 double-byte"},
-      {kEmojiGb, gb, kEmoji, 0, "GB18030 four-byte"},
       {"\xD4\xAA\xD0\xA1", gb, "元小", 0, "GBK that happens to be valid UTF-8 stays GBK"},
       {"\xD4\xAA\xD0\xA1", utf8, "Ԫ" "С", 0, "and the same bytes as UTF-8"},
       {"\xEF\xBB\xBF" + kChinese, gb, kChinese, 0, "a BOM means UTF-8 and is dropped"},
@@ -51,15 +64,20 @@ TEST(Encoding, DecodeReadsTheCodePageItIsGivenAndRefusesInvalidBytes) {
       EXPECT_NE(std::string(e.what()).find("f.txt"), std::string::npos) << e.what();
     }
   }
+  if (HasFourByteGb18030()) {
+    EXPECT_EQ(DecodeText(kEmojiGb, gb), kEmoji) << "GB18030 four-byte";
+  }
   EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));      // a surrogate
   EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));  // above U+10FFFF
   EXPECT_FALSE(IsValidUtf8("\xE4\xB8"));          // cut short
 }
 
 TEST(Encoding, EncodeWritesTheCodePage) {
-  EXPECT_EQ(EncodeText(kChinese + "x" + kEmoji, TCodePage::Gb18030), kChineseGb + "x" + kEmojiGb);
+  EXPECT_EQ(EncodeText(kChinese + "x", TCodePage::Gb18030), kChineseGb + "x");
   EXPECT_EQ(EncodeText(kChinese, TCodePage::Utf8), kChinese);
   EXPECT_EQ(EncodeText("a\xFF" "b", TCodePage::Gb18030), "a?b");  // invalid input byte
+  if (!HasFourByteGb18030()) return;
+  EXPECT_EQ(EncodeText(kChinese + "x" + kEmoji, TCodePage::Gb18030), kChineseGb + "x" + kEmojiGb);
   EXPECT_EQ(DecodeText(EncodeText(kChinese + kEmoji, TCodePage::Gb18030), TCodePage::Gb18030), kChinese + kEmoji);
 }
 
