@@ -14,9 +14,20 @@
 
 namespace {
 
+#ifdef _WIN32
+// Either slash separates; the colon of a drive ends one too ("C:name").
+constexpr char kDelimiter = '\\';
+constexpr const char* kNameEnds = "/\\:";
+#else
+constexpr char kDelimiter = '/';
+constexpr const char* kNameEnds = "/";
+#endif
+
+bool IsDelimiter(char c) { return c == kDelimiter || c == '/'; }
+
 size_t NameStart(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? 0 : slash + 1;
+  const size_t end = path.find_last_of(kNameEnds);
+  return end == std::string::npos ? 0 : end + 1;
 }
 
 size_t ExtStart(const std::string& path) {
@@ -41,11 +52,11 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext) {
 }
 
 std::string IncludeTrailingPathDelimiter(const std::string& path) {
-  return path.empty() || path.back() == '/' ? path : path + "/";
+  return path.empty() || IsDelimiter(path.back()) ? path : path + kDelimiter;
 }
 
 std::string ExcludeTrailingPathDelimiter(const std::string& path) {
-  return path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
+  return path.size() > 1 && IsDelimiter(path.back()) ? path.substr(0, path.size() - 1) : path;
 }
 
 bool FileExists(const std::string& path) {
@@ -68,7 +79,10 @@ std::string GetCurrentDir() {
 bool SetCurrentDir(const std::string& path) { return !path.empty() && ::chdir(path.c_str()) == 0; }
 
 bool IsBareFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+  // On Windows a colon would name a drive ("C:x") or a stream of a file.
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(kNameEnds) == std::string::npos &&
+         name.find_first_of(std::string("\\\0", 2)) == std::string::npos;
 }
 
 std::string FindFileCaseInsensitive(const std::string& folder, const std::string& name) {

@@ -1,4 +1,5 @@
-// Path helpers of the class-library stand-in. The separator is '/'.
+// Path helpers of the class-library stand-in. The separator is '/'; on
+// Windows it is '\\', '/' separates too and a drive's colon ends a folder part.
 //
 // Rules:
 // - ExtractFilePath keeps the trailing separator ("" for a bare name);
@@ -6,7 +7,7 @@
 // - IncludeTrailingPathDelimiter leaves an empty text empty, so a folder of
 //   "" (the current directory) never turns into the root.
 // - A bare file name names a file inside a given folder and nothing else: it is
-//   non-empty, holds no '/', '\\' or NUL, and is not "." or "..". Names taken
+//   non-empty, holds no '/', '\\' or NUL (nor ':' on Windows), and is not "." or "..". Names taken
 //   from files are checked with it before they are joined to a folder.
 // - Case-insensitive look-up compares ASCII letters only, since packages made
 //   on Windows differ from the disk in letter case; the exact name wins.

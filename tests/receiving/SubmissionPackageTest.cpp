@@ -85,7 +85,11 @@ TEST_F(PackageFolder, DataFileFoundWithoutRegardToCaseAndGbkNamesDecoded) {
   TSubmissionDescription d;
   ASSERT_TRUE(Read(EncodeText("[SYSTEMINFO]\r\nDWBH=01\r\nDWMC=华北公司\r\nDATFILENAME=DATA.DAT\r\n", TCodePage::Gb18030),
                    d));
+#ifdef _WIN32
+  EXPECT_EQ(d.DataFile, (dir / "DATA.DAT").string());  // the system finds it in any letter case
+#else
   EXPECT_EQ(d.DataFile, (dir / "data.dat").string());
+#endif
   EXPECT_EQ(d.UnitName, "华北公司");
 }
 

@@ -239,7 +239,10 @@ struct Dialogs : ::testing::Test {
     chmod((dir + "/ro.txt").c_str(), 0444);
     app.SetHandle(0x77);
   }
-  ~Dialogs() override { std::filesystem::remove_all(dir); }
+  ~Dialogs() override {
+    chmod((dir + "/ro.txt").c_str(), 0644);  // Windows removes no read-only file
+    std::filesystem::remove_all(dir);
+  }
   std::string dir = std::filesystem::temp_directory_path().string() + "/vcl_forms_dialogs_" + std::to_string(getpid());
   TApplication app{"Library"};
   TTestDesktop desktop;
@@ -291,8 +294,9 @@ TEST_F(Dialogs, AnswerFilePathsStayInTheFolderTheyWereLoadedIn) {
   const bool directory = SelectDirectory("", "", chosen, app);
   std::filesystem::current_path(saved);
   ASSERT_TRUE(opened && savedOk && directory);
-  EXPECT_EQ(open.Files().Lines(), (std::vector<std::string>{here + "/a.inf", here + "/ro.txt"}));
-  EXPECT_EQ(save.FileName(), here + "/out.txt");
+  const auto inHere = [&](const char* name) { return (std::filesystem::path(here) / name).string(); };
+  EXPECT_EQ(open.Files().Lines(), (std::vector<std::string>{inHere("a.inf"), inHere("ro.txt")}));
+  EXPECT_EQ(save.FileName(), inHere("out.txt"));
   EXPECT_EQ(chosen, here);
 }
 

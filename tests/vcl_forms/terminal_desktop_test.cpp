@@ -8,6 +8,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/FormLayout.h"
+#include "platform/vcl/Paths.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TerminalDesktop.h"
 #include "platform/vcl/UserActions.h"
@@ -236,7 +237,7 @@ TEST(TerminalDialogs, ReadTheirAnswersAndCancelOnAnEmptyLine) {
   open.MultiSelect = true;
   open.InitialDir = "/data/in";
   ASSERT_TRUE(desktop.FileDialog(open));
-  EXPECT_EQ(open.Files, (std::vector<std::string>{"/data/in/a b.inf", "/data/in/c.inf"}));
+  EXPECT_EQ(open.Files, (std::vector<std::string>{"/data/in/a b.inf", IncludeTrailingPathDelimiter("/data/in") + "c.inf"}));
   EXPECT_EQ(open.FileName, "/data/in/a b.inf");
 
   TFileDialogRequest save;

@@ -22,6 +22,13 @@ TEST(Paths, SplittingAndChangingNames) {
       {"/in/x.tar.gz", "/in/", "x.tar.gz", ".gz", "/in/x.tar.dat"},
       {"/in/", "/in/", "", "", "/in/.dat"},
       {"", "", "", "", ".dat"},
+#ifdef _WIN32
+      {"C:\\in\\unit.inf", "C:\\in\\", "unit.inf", ".inf", "C:\\in\\unit.dat"},
+      {"C:\\in/pkg\\u.inf", "C:\\in/pkg\\", "u.inf", ".inf", "C:\\in/pkg\\u.dat"},
+      {"C:unit.inf", "C:", "unit.inf", ".inf", "C:unit.dat"},
+      {"\\\\server\\share\\x.y.z", "\\\\server\\share\\", "x.y.z", ".z", "\\\\server\\share\\x.y.dat"},
+      {"C:\\a.b\\file", "C:\\a.b\\", "file", "", "C:\\a.b\\file.dat"},
+#endif
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ExtractFilePath(c.path), c.folder) << c.path;
@@ -29,11 +36,17 @@ TEST(Paths, SplittingAndChangingNames) {
     EXPECT_EQ(ExtractFileExt(c.path), c.ext) << c.path;
     EXPECT_EQ(ChangeFileExt(c.path, ".dat"), c.changed) << c.path;
   }
-  EXPECT_EQ(IncludeTrailingPathDelimiter("/lang"), "/lang/");
   EXPECT_EQ(IncludeTrailingPathDelimiter("/lang/"), "/lang/");
   EXPECT_EQ(IncludeTrailingPathDelimiter(""), "");
   EXPECT_EQ(ExcludeTrailingPathDelimiter("/lang/"), "/lang");
   EXPECT_EQ(ExcludeTrailingPathDelimiter("/"), "/");
+#ifdef _WIN32
+  EXPECT_EQ(IncludeTrailingPathDelimiter("C:\\lang"), "C:\\lang\\");
+  EXPECT_EQ(IncludeTrailingPathDelimiter("C:\\lang\\"), "C:\\lang\\");
+  EXPECT_EQ(ExcludeTrailingPathDelimiter("C:\\lang\\"), "C:\\lang");
+#else
+  EXPECT_EQ(IncludeTrailingPathDelimiter("/lang"), "/lang/");
+#endif
 }
 
 TEST(Paths, BareFileNames) {
@@ -54,6 +67,10 @@ TEST(Paths, BareFileNames) {
       {"..\\x", false},
       {"C:\\x", false},
       {std::string("a\0b", 3), false},
+#ifdef _WIN32
+      {"C:x", false},       // the current folder of drive C
+      {"a.txt:s", false},   // a stream of a.txt
+#endif
   };
   for (const Case& c : cases) EXPECT_EQ(IsBareFileName(c.name), c.bare) << c.name;
 }
@@ -61,7 +78,9 @@ TEST(Paths, BareFileNames) {
 TEST(Paths, CaseInsensitiveLookUpPrefersTheExactNameAndStaysInTheFolder) {
   TempDir dir;
   dir.Write("DATA.TXT", "1");
-  dir.Write("Data.txt", "2");
+#ifndef _WIN32
+  dir.Write("Data.txt", "2");  // a second name only where letter case tells names apart
+#endif
   dir.Write("other.dat", "3");
   std::filesystem::create_directory(dir.Path() + "Sub");
   TempDir outside;
@@ -72,9 +91,17 @@ TEST(Paths, CaseInsensitiveLookUpPrefersTheExactNameAndStaysInTheFolder) {
     const char* found;
   };
   const Case cases[] = {
+#ifdef _WIN32
+      // The system itself finds a name in any letter case.
+      {"data.txt", "data.txt"},
+      {"OTHER.DAT", "OTHER.DAT"},
+      {"C:other.dat", ""},
+      {"..\\" + std::filesystem::path(outside.Path()).parent_path().filename().string() + "\\secret.txt", ""},
+#else
       {"Data.txt", "Data.txt"},   // exact name wins
       {"data.txt", "DATA.TXT"},   // first match in byte order
       {"OTHER.DAT", "other.dat"},
+#endif
       {"sub", ""},                // a directory is no file
       {"missing.txt", ""},
       {"../" + std::filesystem::path(outside.Path()).parent_path().filename().string() + "/secret.txt", ""},
@@ -83,7 +110,12 @@ TEST(Paths, CaseInsensitiveLookUpPrefersTheExactNameAndStaysInTheFolder) {
   for (const Case& c : cases) EXPECT_EQ(FindFileCaseInsensitive(dir.Path(), c.name), c.found) << c.name;
 
   const std::string folderNoSlash = dir.Path().substr(0, dir.Path().size() - 1);
-  EXPECT_EQ(ResolveFileInFolder(folderNoSlash, "other.DAT"), dir.Path() + "other.dat");
+#ifdef _WIN32
+  const std::string found = "other.DAT";
+#else
+  const std::string found = "other.dat";
+#endif
+  EXPECT_EQ(ResolveFileInFolder(folderNoSlash, "other.DAT"), IncludeTrailingPathDelimiter(folderNoSlash) + found);
   EXPECT_EQ(ResolveFileInFolder(folderNoSlash, "none"), "");
 }
 
@@ -100,6 +132,7 @@ TEST(Paths, FilesDirectoriesAndTheCurrentDirectory) {
   ::chmod(file.c_str(), 0444);
   EXPECT_TRUE(IsReadOnlyFile(file));  // judged from the mode bits even for root
   EXPECT_FALSE(IsReadOnlyFile(dir.Path() + "missing"));
+  ::chmod(file.c_str(), 0644);  // Windows deletes no read-only file
 
   const std::string before = GetCurrentDir();
   ASSERT_TRUE(SetCurrentDir(dir.Path()));
