@@ -289,7 +289,7 @@ bool QtDesktop::SelectDirectory(TDirectoryRequest& request) {
 
 bool QtDesktop::ShellOpen(THandle owner, const std::string& path) {
   if (FPlayer) FPlayer->ShellOpen(owner, path);
-  return OpenFiles ? SpawnXdgOpen(path) : true;
+  return OpenFiles ? SystemShellOpen(path) : true;
 }
 
 // --- progress and cursor ---

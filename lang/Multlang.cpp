@@ -1,8 +1,10 @@
 #include "lang/Multlang.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +19,12 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
+
+// After our own headers: the system's macros would rename names in them.
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -234,6 +242,42 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return fs::exists(b, ec) && fs::equivalent(a, b, ec);
 }
 
+#ifdef _WIN32
+
+// One request to the shell: silent, never asking, no error window.
+bool ShellFileOperation(UINT function, const std::string& source, const std::string& target, FILEOP_FLAGS extra) {
+  // Both lists end with an empty name.
+  const std::wstring from = WideFromUtf8(source) + L'\0';
+  const std::wstring to = WideFromUtf8(target) + L'\0';
+  SHFILEOPSTRUCTW request{};
+  request.wFunc = function;
+  request.pFrom = from.c_str();
+  request.pTo = target.empty() ? nullptr : to.c_str();
+  request.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_NOCONFIRMMKDIR | extra;
+  return SHFileOperationW(&request) == 0 && !request.fAnyOperationsAborted;
+}
+
+bool CopyItem(const fs::path& source, const fs::path& target) {
+  if (SameFile(source, target)) return false;
+  return ShellFileOperation(FO_COPY, source.string(), target.string(), 0);
+}
+
+bool MoveItem(const fs::path& source, const fs::path& target) {
+  if (SameFile(source, target)) return false;
+  return ShellFileOperation(FO_MOVE, source.string(), target.string(), 0);
+}
+
+}  // namespace
+
+bool MoveToTrash(const std::string& path) {
+  std::error_code ec;
+  const fs::path source = fs::absolute(fs::path(path), ec);
+  if (ec) return false;
+  return ShellFileOperation(FO_DELETE, source.string(), "", FOF_ALLOWUNDO);
+}
+
+#else
+
 bool CopyItem(const fs::path& source, const fs::path& target) {
   if (SameFile(source, target)) return false;
   std::error_code ec;
@@ -346,6 +390,8 @@ bool MoveToTrash(const std::string& path) {
   }
   return false;
 }
+
+#endif
 
 bool TMultLang::FileOperation(THandle window, const std::string& source, const std::string& destination,
                               int operation) {

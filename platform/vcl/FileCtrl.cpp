@@ -1,15 +1,34 @@
 #include "platform/vcl/FileCtrl.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shlwapi.h>
+#else
 #include <fnmatch.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Desktop.h"
+#include "platform/vcl/Encoding.h"
 #include "platform/vcl/Paths.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// File masks match without regard to letter case, as the system's own do.
+bool MatchesMask(const std::string& name, const std::string& mask) {
+#ifdef _WIN32
+  return PathMatchSpecW(WideFromUtf8(name).c_str(), WideFromUtf8(mask).c_str());
+#else
+  return fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+#endif
+}
+
+}  // namespace
 
 TDirectoryListBox::TDirectoryListBox(TComponent* Owner) : TWinControl(Owner), FDirectory(GetCurrentDir()) {}
 
@@ -65,7 +84,7 @@ void TFileListBox::Update() {
     if (!e.is_regular_file(ec)) continue;
     const std::string name = e.path().filename().string();
     for (const std::string& m : masks)
-      if (fnmatch(m.c_str(), name.c_str(), FNM_CASEFOLD) == 0) {
+      if (MatchesMask(name, m)) {
         FItems.push_back(name);
         break;
       }

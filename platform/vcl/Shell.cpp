@@ -1,15 +1,33 @@
 #include "platform/vcl/Shell.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include "platform/vcl/Desktop.h"
-
-extern char** environ;
+#include "platform/vcl/Encoding.h"
 
 bool ShellOpenFile(THandle owner, const std::string& path) { return Desktop().ShellOpen(owner, path); }
 
-bool SpawnXdgOpen(const std::string& path) {
+#ifdef _WIN32
+
+bool SystemShellOpen(const std::string& path) {
+  if (path.empty()) return false;
+  const std::wstring file = WideFromUtf8(path);
+  const HINSTANCE result = ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  // Values above 32 mean success.
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+#else
+
+extern char** environ;
+
+bool SystemShellOpen(const std::string& path) {
   if (path.empty()) return false;
   std::string program = "xdg-open";
   std::string argument = path;
@@ -21,3 +39,5 @@ bool SpawnXdgOpen(const std::string& path) {
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+#endif

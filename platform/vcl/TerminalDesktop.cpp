@@ -394,7 +394,7 @@ bool TerminalDesktop::SelectDirectory(TDirectoryRequest& request) {
 bool TerminalDesktop::ShellOpen(THandle, const std::string& path) {
   FOut << "open " << path << "\n";
   const char* open = std::getenv("MVTL_OPEN_FILES");
-  if (open && std::string(open) == "1") return SpawnXdgOpen(path);
+  if (open && std::string(open) == "1") return SystemShellOpen(path);
   return true;
 }
 

@@ -356,18 +356,22 @@ TEST(MultLangText, ProcessEnterReplacesEveryMarker) {
 class FileOperations : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifndef _WIN32
     const char* old = getenv("XDG_DATA_HOME");
     if (old) savedDataHome = old, hadDataHome = true;
     setenv("XDG_DATA_HOME", (dir.Path() / "share").c_str(), 1);
+#endif
     WriteBytes(dir.Path() / "work" / "a.txt", "alpha");
   }
+#ifndef _WIN32
   void TearDown() override {
     if (hadDataHome)
       setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
     else
       unsetenv("XDG_DATA_HOME");
   }
-  fs::path Work(const std::string& name) const { return dir.Path() / "work" / name; }
+#endif
+  std::string Work(const std::string& name) const { return (dir.Path() / "work" / name).string(); }
   fs::path Trash(const std::string& rest) const { return dir.Path() / "share" / "Trash" / rest; }
 
   TempDir dir;
@@ -384,7 +388,7 @@ TEST_F(FileOperations, CopyRenameAndMove) {
 
   fs::create_directories(Work("sub"));
   EXPECT_TRUE(lang.FileOperation(0, Work("a.txt"), Work("sub"), 0));  // into a folder
-  EXPECT_EQ(ReadBytes(Work("sub/a.txt")), "alpha");
+  EXPECT_EQ(ReadBytes(fs::path(Work("sub")) / "a.txt"), "alpha");
 
   EXPECT_TRUE(lang.FileOperation(0, Work("a.txt"), "c.txt", 1));  // a bare name stays in the folder
   EXPECT_FALSE(fs::exists(Work("a.txt")));
@@ -394,7 +398,7 @@ TEST_F(FileOperations, CopyRenameAndMove) {
 
   fs::create_directories(Work("other"));
   EXPECT_TRUE(lang.FileOperation(0, Work("c.txt"), Work("other"), 2));
-  EXPECT_EQ(ReadBytes(Work("other/c.txt")), "alpha");
+  EXPECT_EQ(ReadBytes(fs::path(Work("other")) / "c.txt"), "alpha");
   EXPECT_FALSE(fs::exists(Work("c.txt")));
 }
 
@@ -410,12 +414,18 @@ TEST_F(FileOperations, RefusesWhatItCannotDo) {
   EXPECT_TRUE(fs::exists(Work("a.txt")));
 }
 
+#ifdef _WIN32
+TEST_F(FileOperations, DeleteGoesToTheRecycleBinWithoutAsking) {
+  EXPECT_TRUE(lang.FileOperation(0, Work("a.txt"), "", 3));
+  EXPECT_FALSE(fs::exists(Work("a.txt")));
+}
+#else
 TEST_F(FileOperations, DeleteMovesToTheUsersTrash) {
   EXPECT_TRUE(lang.FileOperation(0, Work("a.txt"), "", 3));
   EXPECT_FALSE(fs::exists(Work("a.txt")));
   EXPECT_EQ(ReadBytes(Trash("files/a.txt")), "alpha");
   const std::string info = ReadBytes(Trash("info/a.txt.trashinfo"));
-  EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + Work("a.txt").string() + "\nDeletionDate=", 0), 0u) << info;
+  EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + Work("a.txt") + "\nDeletionDate=", 0), 0u) << info;
   EXPECT_EQ(info.size(), info.find("DeletionDate=") + 13 + 19 + 1);  // YYYY-MM-DDThh:mm:ss and a line end
 
   // A second item of the same name keeps the first; a name needing escapes is escaped.
@@ -429,5 +439,6 @@ TEST_F(FileOperations, DeleteMovesToTheUsersTrash) {
   EXPECT_TRUE(fs::is_directory(Trash("files/两 个")));
   EXPECT_NE(ReadBytes(Trash("info/两 个.trashinfo")).find("/%E4%B8%A4%20%E4%B8%AA\n"), std::string::npos);
 }
+#endif
 
 }  // namespace
