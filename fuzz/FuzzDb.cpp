@@ -46,7 +46,10 @@ TFuzzDb::~TFuzzDb() = default;
 TAppClient& TFuzzDb::Fresh() {
   FClient.reset();
   FFiles.Clear();
-  std::filesystem::copy_file(FTemplate, FWork, std::filesystem::copy_options::overwrite_existing);
+  // Removed first: the Windows C++ library takes any two files for the same
+  // one when asked to overwrite, and refuses.
+  std::filesystem::remove(FWork);
+  std::filesystem::copy_file(FTemplate, FWork);
   FClient = std::make_unique<TAppClient>();
   TAppClient& c = *FClient;
   c.OpenSQLite(FWork);

@@ -1,11 +1,12 @@
 #include "fuzz/FuzzTarget.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+
+#include "platform/vcl/Paths.h"
 
 namespace fuzz {
 
@@ -32,9 +33,7 @@ std::vector<std::string> SplitInput(const std::uint8_t* data, std::size_t size, 
 }
 
 TScratch::TScratch() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "mvtl-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-  FPath = pattern;
+  FPath = CreateTempFolder("mvtl-fuzz");
 }
 
 TScratch::~TScratch() {

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     for (const auto& entry : fs::recursive_directory_iterator(arg))
       if (entry.is_regular_file()) files.push_back(entry.path());
     if (files.empty()) {
-      std::fprintf(stderr, "no inputs in %s\n", arg.c_str());
+      std::fprintf(stderr, "no inputs in %s\n", arg.string().c_str());
       return 1;
     }
     std::sort(files.begin(), files.end());
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   for (const fs::path& input : inputs) {
     std::ifstream in(input, std::ios::binary);
     if (!in) {
-      std::fprintf(stderr, "cannot read %s\n", input.c_str());
+      std::fprintf(stderr, "cannot read %s\n", input.string().c_str());
       return 1;
     }
     std::stringstream bytes;

@@ -131,12 +131,25 @@ void TMultLang::SetProjectName(const std::string& name) {
 
 std::shared_ptr<const TIniFile> TMultLang::ParsedFile(const std::string& name) {
   TFileStamp stamp;
+#ifdef _WIN32
+  // The system's own times, to 100 ns: its stat() has whole seconds only.
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (GetFileAttributesExW(WideFromUtf8(name).c_str(), GetFileExInfoStandard, &data)) {
+    const auto join = [](DWORD high, DWORD low) {
+      return static_cast<long long>((static_cast<unsigned long long>(high) << 32) | low);
+    };
+    stamp = {true, 0, 0, static_cast<off_t>(join(data.nFileSizeHigh, data.nFileSizeLow)),
+             join(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime) * 100,
+             join(data.ftCreationTime.dwHighDateTime, data.ftCreationTime.dwLowDateTime) * 100};
+  }
+#else
   struct stat st;
   if (::stat(name.c_str(), &st) == 0) {
     stamp = {true, st.st_dev, st.st_ino, st.st_size,
              static_cast<long long>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
              static_cast<long long>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
   }
+#endif
   if (FParsed && name == FParsedName && stamp == FParsedStamp) return FParsed;
   FValues.clear();
   FParsed = std::make_shared<const TIniFile>(name, LanguageFileCodePage(name));

@@ -1,6 +1,8 @@
 // The PostgreSQL backend over libpq. Values travel as text; results are
 // converted by column type. Names come back folded to lower case, so they are
-// returned in upper case, as the library writes them.
+// returned in upper case, as the library writes them. A build without the
+// client library (Windows) has only the refusal at the end.
+#ifndef MVTL_NO_POSTGRES
 #include <libpq-fe.h>
 
 #include <charconv>
@@ -229,3 +231,17 @@ std::unique_ptr<TDbBackend> OpenPostgresBackend(const std::string& conninfo) {
 }
 
 }  // namespace mvtl::client
+
+#else
+
+#include "platform/client/DbBackend.h"
+
+namespace mvtl::client {
+
+std::unique_ptr<TDbBackend> OpenPostgresBackend(const std::string&) {
+  throw EDbError("This build has no PostgreSQL client; use an SQLite database");
+}
+
+}  // namespace mvtl::client
+
+#endif

@@ -114,7 +114,8 @@ TEST_P(ExportCommand, FailuresReturn4096AndAlwaysEndThePreparedReport) {
   EXPECT_EQ(LastBox().Flags, MB_OK | MB_ICONSTOP);
   EXPECT_EQ(LastBox().Caption, "Mosvantrel");
 
-  // A write fails (a full device): the existing file is confirmed first.
+#ifndef _WIN32
+  // A write fails (a full device, which only Linux has): the existing file is confirmed first.
   const std::string full = Path("full.txt");
   std::filesystem::create_symlink("/dev/full", full);
   desktop.Save(full);
@@ -122,6 +123,7 @@ TEST_P(ExportCommand, FailuresReturn4096AndAlwaysEndThePreparedReport) {
   desktop.Box(IDOK);
   EXPECT_EQ(Dict_LBZDExp(&param), 4096);
   EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_ZDE_6", full, kind));
+#endif
 
   // The query fails.
   Db().Exec("drop table HZDGSZ");
@@ -129,7 +131,11 @@ TEST_P(ExportCommand, FailuresReturn4096AndAlwaysEndThePreparedReport) {
   desktop.Box(IDOK);
   EXPECT_EQ(Dict_DGExp(&param), 4096);
   EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_ZDE_7"));
+#ifdef _WIN32
+  EXPECT_EQ(Client().OpenRptPrepareCalls().size(), 3u);
+#else
   EXPECT_EQ(Client().OpenRptPrepareCalls().size(), 4u);
+#endif
   for (const TDesktopRecord& p : Progress()) EXPECT_TRUE(p.Closed);
 }
 

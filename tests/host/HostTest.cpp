@@ -2,7 +2,10 @@
 // where network fetch finds the units' own databases, and what the demo's
 // network passes show.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,22 +28,39 @@ struct THostRun {
   std::string Output;  // standard output and error together
 };
 
+#ifdef _WIN32
+// cmd.exe: each word in double quotes (the tests' words hold none), the whole
+// line in one more pair, which cmd takes off.
+std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
+const std::string kHost = fs::path(MVTL_BINARY_DIR "/bin/mvtl.exe").make_preferred().string();
+#else
 std::string Quoted(const std::string& word) {
   std::string q = "'";
   for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
 }
+const std::string kHost = MVTL_BINARY_DIR "/bin/mvtl";
+#endif
 
 THostRun RunHost(const std::vector<std::string>& args) {
-  std::string command = Quoted(std::string(MVTL_BINARY_DIR) + "/bin/mvtl");
+  std::string command = Quoted(kHost);
   for (const std::string& a : args) command += " " + Quoted(a);
+  command += " 2>&1";
   THostRun run;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+#ifdef _WIN32
+  FILE* pipe = _popen(("\"" + command + "\"").c_str(), "rb");
+#else
+  FILE* pipe = popen(command.c_str(), "r");
+#endif
   if (!pipe) return run;
   char buffer[4096];
   for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.Output.append(buffer, n);
+#ifdef _WIN32
+  run.Status = _pclose(pipe);
+#else
   const int status = pclose(pipe);
   run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
   return run;
 }
 
@@ -51,7 +71,7 @@ TEST(HostRun, OpensOnlyADatabaseMadeByInit) {
   const std::string empty = (folder.Path() / "empty.db").string();
   mvtl::client::OpenSQLiteBackend(empty)->Script("CREATE TABLE OTHER (X INTEGER)");
   const std::string text = (folder.Path() / "notes.txt").string();
-  std::ofstream(text) << "not a database\n";
+  std::ofstream(text, std::ios::binary) << "not a database\n";
   const std::string missing = (folder.Path() / "mistyped.db").string();
 
   struct Case {

@@ -1,7 +1,9 @@
 // The shipped language files: both languages hold the same keys, each file is
 // in its encoding, and the texts compared to recognise success are equal.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 #include <stdlib.h>
 
 #include <algorithm>
@@ -113,7 +115,9 @@ TEST(LanguageFiles, BothLanguagesHoldTheSameKeysWithTheSamePlaceholders) {
   }
 }
 
-// The whole file from GB18030, independently of the platform's decoder.
+#ifndef _WIN32
+// The whole file from GB18030, independently of the platform's decoder (the
+// shipped bytes are the same for every build, so one build checks them).
 std::string FromGb18030(const std::string& bytes) {
   iconv_t cd = iconv_open("UTF-8", "GB18030");
   std::string out(bytes.size() * 2 + 16, '\0');
@@ -144,6 +148,7 @@ TEST(LanguageFiles, EveryChineseTextReadsAsItsLegacyBytesSay) {
     fs::remove_all(folder);
   }
 }
+#endif
 
 TEST(LanguageFiles, TextsComparedForSuccessAreEqual) {
   const std::vector<std::vector<std::string>> groups = {

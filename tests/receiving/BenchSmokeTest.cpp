@@ -2,12 +2,14 @@
 // every generated cell. Its times are printed, never judged.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+// The benchmarks are built on Linux only.
+#ifndef _WIN32
+#include <spawn.h>
+#include <sys/wait.h>
 
 extern char** environ;
 
@@ -25,3 +27,4 @@ TEST(ReceiveBenchmark, SmallSizeReceivesEveryCell) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+#endif
