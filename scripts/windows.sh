@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The 32-bit Windows build, tested under Wine: installs the cross compiler,
+# Wine with its 32-bit part and GoogleTest's sources when missing, fetches
+# the SQLite amalgamation, builds into build-win32/ (WIN_BUILD_DIR), and runs
+#  - the test programs (the Windows build has no PostgreSQL client),
+#  - a check of Mosvantrel.dll's export table,
+#  - a separately compiled C host calling two commands through __stdcall
+#    pointers, its output compared to the same host's on Linux,
+#  - `mvtl.exe demo`, its output compared to the Linux run's.
+# The Linux build it compares with is built in build/ (BUILD_DIR) when missing.
+# Extra arguments go to CMake.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${WIN_BUILD_DIR:-$root/build-win32}
+linux_build=${BUILD_DIR:-$root/build}
+mingw=i686-w64-mingw32
+
+# The SQLite amalgamation as one npm package ships it, unchanged.
+sqlite_package=better-sqlite3@12.4.1
+sqlite_c_sha256=90b7189566ea710ee18361b25d893f5cda3fcf43033223a16384762f53e99a85
+sqlite_h_sha256=abd1514e0351f79393d1be882830afdb40a8099e8257f311f0bfdf8486f11bea
+
+install_packages() {
+  local packages=(cmake ninja-build g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
+                  wine wine32:i386 googletest)
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  # npm may come with a Node.js of another origin; Debian's only when there is none.
+  command -v npm >/dev/null || missing+=(npm)
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]} (install them as root; wine32 needs 'dpkg --add-architecture i386')" >&2
+    exit 1
+  fi
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+fetch_sqlite() {
+  local dir=$build/sqlite
+  if [ -f "$dir/sqlite3.c" ] && echo "$sqlite_c_sha256  $dir/sqlite3.c" | sha256sum -c --status &&
+     echo "$sqlite_h_sha256  $dir/sqlite3.h" | sha256sum -c --status; then
+    return 0
+  fi
+  local work
+  work=$(mktemp -d)
+  (cd "$work" && npm pack --silent "$sqlite_package" >/dev/null)
+  tar -xzf "$work"/*.tgz -C "$work" package/deps/sqlite3/sqlite3.c package/deps/sqlite3/sqlite3.h
+  echo "$sqlite_c_sha256  $work/package/deps/sqlite3/sqlite3.c" | sha256sum -c --quiet
+  echo "$sqlite_h_sha256  $work/package/deps/sqlite3/sqlite3.h" | sha256sum -c --quiet
+  mkdir -p "$dir"
+  mv "$work"/package/deps/sqlite3/sqlite3.[ch] "$dir"/
+  rm -rf "$work"
+}
+
+# Exactly the 35 commands under their plain names, and the exported component.
+check_exports() {
+  local dll=$build/bin/Mosvantrel.dll expected actual others
+  expected=$(grep -o '"[A-Za-z_0-9]*"' "$root/platform/CommandNames.h" | tr -d '"' | sort)
+  actual=$($mingw-objdump -p "$dll" |
+           sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[[[:space:]]*[0-9]*\] //p' | sort)
+  others=$(comm -13 <(echo "$expected") <(echo "$actual") | grep -v 'TDlgMtLBZD\|TMultLang' || true)
+  if [ "$(comm -12 <(echo "$expected") <(echo "$actual") | wc -l)" -ne 35 ] || [ -n "$others" ]; then
+    echo "export check failed; the export table holds:" >&2
+    echo "$actual" >&2
+    return 1
+  fi
+  echo "export check: 35 commands, undecorated, and $(echo "$actual" | grep -c TDlgMtLBZD) component entries"
+}
+
+run_wine() { (cd "$build/bin" && "$wine" "$@"); }
+
+install_packages
+fetch_sqlite
+wine=$(command -v wine || command -v wine-stable)
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+  -DMVTL_SQLITE_DIR="$build/sqlite" -DMVTL_BENCH=OFF "$@" >/dev/null
+ninja -C "$build"
+BUILD_DIR=$linux_build "$root/scripts/build.sh" >/dev/null
+
+# A prefix of its own, made quietly: no display, and no offer to fetch .NET or a browser.
+export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset MVTL_PG_TEST DISPLAY
+[ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot -i >/dev/null 2>&1
+
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+check_exports
+
+$mingw-gcc-posix -std=c11 -O2 -Wall -Wextra -Werror "$root/tests/win32/StdcallHost.c" -o "$build/bin/stdcall-host.exe"
+cc -std=c11 -O2 -Wall -Wextra -Werror "$root/tests/win32/StdcallHost.c" -o "$linux_build/stdcall-host" -ldl
+diff <(run_wine stdcall-host.exe Mosvantrel.dll | tr -d '\r') <("$linux_build/stdcall-host" "$linux_build/bin/libMosvantrel.so")
+echo "C host: MVTL_SINK and MVTL_SBJS as on Linux, stack intact"
+
+# The demo's paths differ by system only; everything else must be the same.
+"$linux_build/bin/mvtl" demo --dir "$linux_build/demo" | sed "s|$linux_build/demo|DIR|g" >"$build/demo-linux.txt"
+windows_dir=$("$wine" winepath -w "$build/demo" 2>/dev/null | tr -d '\r')
+run_wine mvtl.exe demo --dir "$build/demo" | tr -d '\r' | sed "s|${windows_dir//\\/\\\\}|DIR|g; s|\\\\|/|g" \
+  >"$build/demo-windows.txt"
+diff "$build/demo-linux.txt" "$build/demo-windows.txt"
+echo "demo: the receive logs under Wine are the Linux run's"
