@@ -172,7 +172,7 @@ class RefusingReaders : public FilesFromOutside {
 
   // Chooses the description in the dialog `form` of the command, which must
   // refuse it and list no unit, then cancels; returns the refusal's text.
-  std::string ChooseRefusedDescription(const char* form, std::int32_t (*command)(THostParam*), int kind,
+  std::string ChooseRefusedDescription(const char* form, TCommand command, int kind,
                                        const std::string& inf) {
     desktop.OnForm(form, [](TUser& user) {
       user.Click("btnSelFile");
