@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/vcl/Encoding.h"
+#include "platform/vcl/Paths.h"
 
 struct TPackageCell {
   int Row = 0;
@@ -76,8 +77,9 @@ inline std::string PackageDataText(const TPackage& p) {
 // Writes "<folder>/<infName>" and the data file beside it; returns the
 // description's path.
 inline std::string WritePackage(const std::string& folder, const std::string& infName, const TPackage& p) {
-  std::string infPath = folder + "/" + infName;
+  const std::string dir = IncludeTrailingPathDelimiter(folder);
+  std::string infPath = dir + infName;
   std::ofstream(infPath, std::ios::binary) << EncodeText(PackageDescriptionText(p), p.CodePage);
-  std::ofstream(folder + "/" + p.DataFileName, std::ios::binary) << EncodeText(PackageDataText(p), p.CodePage);
+  std::ofstream(dir + p.DataFileName, std::ios::binary) << EncodeText(PackageDataText(p), p.CodePage);
   return infPath;
 }

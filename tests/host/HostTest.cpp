@@ -57,6 +57,8 @@ THostRun RunHost(const std::vector<std::string>& args) {
   for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.Output.append(buffer, n);
 #ifdef _WIN32
   run.Status = _pclose(pipe);
+  // The program's text output ends its lines in CR LF here.
+  for (size_t at = 0; (at = run.Output.find("\r\n", at)) != std::string::npos;) run.Output.erase(at, 1);
 #else
   const int status = pclose(pipe);
   run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
