@@ -180,7 +180,7 @@ TEST_P(HostileValues, ReceivingFromFiles) {
 TEST_P(HostileValues, DictionaryImports) {
   struct TCase {
     const char* Name;
-    std::int32_t (*Command)(THostParam*);
+    TCommand Command;
     std::string (*Line)(const std::string& value);
     const char* Stored;  // the value stored, selected by the hostile name
   };

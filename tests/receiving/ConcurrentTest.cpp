@@ -4,6 +4,9 @@
 // report holds a mix of the two, and no receipt stands for cells that are
 // not there.
 #include <gtest/gtest.h>
+
+// The clerks are host processes started with posix_spawn: Linux only.
+#ifndef _WIN32
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -201,3 +204,4 @@ TEST_P(ConcurrentReceive, TheSameUnitsEndWithOneClerksReportWhole) {
 MVTL_DB_TEST(ConcurrentReceive);
 
 }  // namespace
+#endif
