@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <QTabBar>
-
 #include "entry/Exports.h"
 #include "host/PackageWriter.h"
 #include "tests/gui/Compare.h"
@@ -66,12 +64,6 @@ TEST_P(Desktop, ReceiveWithShiftAndCtrlClickedRowsStoresWhatTheAnswerFileStores)
       tables);
   EXPECT_FALSE(scripted.empty());
   EXPECT_EQ(shown, scripted);
-}
-
-// A click on the tab of a page control.
-void PickTab(QWidget& w, const char* pages, int index) {
-  QTabBar* bar = Widget<QTabWidget>(w, pages).tabBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
 TEST_P(Desktop, UnitDictionaryMarksUnitsAndAssignsAReportAsTheAnswerFileDoes) {

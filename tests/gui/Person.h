@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -183,6 +184,12 @@ inline void ClickItem(QTreeWidget& view, QTreeWidgetItem* item) {
   view.scrollToItem(item);
   const QRect rect = view.visualItemRect(item);
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 30, rect.center().y()));
+}
+
+// A click on the tab of a page control.
+inline void PickTab(QWidget& window, const char* pages, int index) {
+  QTabBar* bar = Widget<QTabWidget>(window, pages).tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
 // A click on the tree's first node (pre-order) whose text starts with `text`.
