@@ -5,7 +5,7 @@
 // turns into user actions. A window with no step for it fails the test and is
 // given up (its form closes with Cancel, a box or dialog is closed). Every
 // window met is checked once against its layout (see CheckWindow), and its
-// name remembered.
+// name remembered; controls it shows later are checked when they show.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,6 +33,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -40,7 +41,10 @@
 
 // Every shown control of a form window stands inside the window at the place
 // its layout gives, and its texts fit and have glyphs in the font shown.
-inline void CheckWindow(TFormWindow& window) {
+// Controls in `checked` (by name and text) are passed over, and those
+// checked now are added, so a later sheet or step of the window, or a
+// caption it changes, is checked when it shows.
+inline void CheckWindow(TFormWindow& window, std::set<std::string>& checked) {
   SCOPED_TRACE("window " + window.objectName().toStdString());
   const QRect inside = window.rect();
   auto glyphs = [](const QWidget& w, const QString& text) {
@@ -56,9 +60,6 @@ inline void CheckWindow(TFormWindow& window) {
     // A panel the layout parks left of or above the window (or squeezes to
     // nothing) is not meant to be seen there.
     if (place.isEmpty() || place.x() < 0 || place.y() < 0) continue;
-    EXPECT_TRUE(inside.contains(place)) << place.x() << "," << place.y() << " " << place.width() << "x"
-                                        << place.height();
-    EXPECT_EQ(widget->geometry(), window.PlaceOf(name));
     QString text;
     int room = widget->width();
     if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -73,6 +74,11 @@ inline void CheckWindow(TFormWindow& window) {
       text = group->title();
       room -= 16;
     }
+    // Again when its text changed since.
+    if (!checked.insert(name + '\n' + text.toStdString()).second) continue;
+    EXPECT_TRUE(inside.contains(place)) << place.x() << "," << place.y() << " " << place.width() << "x"
+                                        << place.height();
+    EXPECT_EQ(widget->geometry(), window.PlaceOf(name));
     if (text.isEmpty()) continue;
     EXPECT_TRUE(glyphs(*widget, text)) << text.toStdString();
     int width = 0;
@@ -112,7 +118,7 @@ class TPerson {
   void Waiting(QWidget& window) {
     ++FWaits;
     const std::string name = window.objectName().toStdString();
-    if (auto* form = dynamic_cast<TFormWindow*>(&window); form && FSeen.insert(name).second) CheckWindow(*form);
+    if (auto* form = dynamic_cast<TFormWindow*>(&window)) CheckWindow(*form, FChecked[name]);
     FSeen.insert(name);
     if (FSteps.empty() || FSteps.front().Window != name) {
       auto* box = qobject_cast<QMessageBox*>(&window);
@@ -145,6 +151,7 @@ class TPerson {
   QtDesktop& FDesktop;
   std::deque<TQueued> FSteps;
   std::set<std::string> FSeen;
+  std::map<std::string, std::set<std::string>> FChecked;  // each window's controls checked
   int FWaits = 0;  // the waits met, to tell a new wait from the same
   QObject FTimers;  // ends the pending checks with the person
 };
