@@ -11,6 +11,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/formulas/FormulaFixture.h"
+#include "tests/support/StatementSweep.h"
 
 namespace {
 
@@ -301,6 +302,48 @@ TEST_P(FormulaImport, ContinueWithoutAskingGoesOnAndARefusedFinalCommitIsNoSucce
   EXPECT_EQ(Run(5), 0);
   EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", lang.Text("TIE_DIET_9")));
   EXPECT_EQ(Stored("HZDWJY", "DWZD_BH", "0101", "JYGS_ORDE"), Lines{"OLD"});
+}
+
+// Each report is a unit of work for kinds 3 to 8, whether the user stops at
+// a failure or goes on: whatever statement, commit or begin is refused, a
+// report the log calls imported holds exactly the file's formulas, every
+// other report keeps its stored ones, and no staging table is left.
+TEST_P(FormulaImport, AFailureAtAnyStatementLeavesEachReportWholeOrAsItWas) {
+  struct TCase {
+    int Kind;
+    std::string Owner;
+    Lines Section;
+  };
+  const Lines calc = {"[[LR]]", "3\t2\t0\t0\tb4", "[[ZCFZ]]", "4\t2\t0\t0\tb5", "5\t3\t0\t0\tb4"};
+  const Lines verify = {"[[LR]]", "\t\t0\t0\tV1\t3\t2\t>=\tb4\tm", "[[ZCFZ]]", "\t\t0\t0\tV2\t4\t2\t\tb5"};
+  const TCase cases[] = {{3, "0101", calc}, {5, "0101", verify}, {4, "02", calc},
+                         {6, "02", verify}, {7, "0101", calc}, {8, "0101", verify}};
+  for (const TCase& c : cases)
+    for (int answer : {TMsgDlg::Continue, TMsgDlg::ContinueWithoutAsking, 3}) {
+      SCOPED_TRACE("kind " + std::to_string(c.Kind) + ", answer " + std::to_string(answer));
+      const std::string file = Write({c.Owner, c.Kind, kPeriod, {"LR", "ZCFZ"}, c.Section});
+      TSweepPath path;
+      path.Prepare = [&] {
+        logLines.clear();
+        Script({file});
+        for (int i = 0; i < 4; ++i) desktop.Choice(answer);
+      };
+      path.Run = [&] {
+        Run(c.Kind);
+        TStoredUnits imported;
+        for (const std::string report : {"LR", "ZCFZ"})
+          if (std::find(logLines.begin(), logLines.end(), Ok(c.Owner, report)) != logLines.end())
+            imported.insert(c.Owner + "\t" + report);
+        return imported;
+      };
+      // Formulas by owner and report; cell definitions by report, of the one owner.
+      path.UnitOf = [&](const std::string& table, const std::string& row) -> std::string {
+        if (table == "HZDYZD" || table == "HZJYGS") return c.Owner + "\t" + row.substr(0, row.find('\t'));
+        return OwnerReportUnits({"HZDWGS", "HZDWJY", "HZLBGS", "HZLBJY", "HZBMGS", "HZBMJY"})(table, row);
+      };
+      path.Desktop = &desktop;
+      SweepStatements(Db(), path);
+    }
 }
 
 TEST_P(FormulaImport, ForeignOrMissingConverterAndUnknownKindsImportNothing) {
