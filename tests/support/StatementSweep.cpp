@@ -144,8 +144,19 @@ std::string Check(const TDbState& original, const TDbState& clean, const TDbStat
   for (const auto* m : {&before, &done, &now})
     for (const auto& [unit, tables] : *m) units.insert(unit);
   std::string faults;
+  auto rowsOfUnit = [](const TUnitRows& m, const std::string& unit) {
+    auto u = m.find(unit);
+    return u == m.end() ? std::map<std::string, std::vector<std::string>>{} : u->second;
+  };
+  auto withoutEmpty = [](std::map<std::string, std::vector<std::string>> tables) {
+    std::erase_if(tables, [](const auto& t) { return t.second.empty(); });
+    return tables;
+  };
   for (const std::string& unit : units) {
-    const TUnitRows& expected = stored.count(unit) ? done : before;
+    if (!unit.empty() && stored.count(AnyState(unit))) continue;
+    const bool whole = !unit.empty() && stored.count(WholeOrAsItWas(unit)) &&
+                       withoutEmpty(rowsOfUnit(now, unit)) == withoutEmpty(rowsOfUnit(done, unit));
+    const TUnitRows& expected = stored.count(unit) || whole ? done : before;
     std::set<std::string> tables;
     for (const auto* m : {&expected, &now})
       if (auto u = m->find(unit); u != m->end())
@@ -163,7 +174,9 @@ std::string Check(const TDbState& original, const TDbState& clean, const TDbStat
         faults += "\n  table " + table + (tableKnown ? " left behind" : " missing");
       const auto want = rowsOf(expected), got = rowsOf(now);
       if (want != got)
-        faults += "\n  unit '" + unit + "' (" + (stored.count(unit) ? "reported stored" : "not stored") + ") " +
+        faults += "\n  unit '" + unit + "' (" + (stored.count(unit)                   ? "reported stored"
+                                   : stored.count(WholeOrAsItWas(unit)) ? "neither whole nor as it was"
+                                                                        : "not stored") + ") " +
                   Difference(table, want, got);
     }
   }

@@ -10,7 +10,8 @@
 //   whole path, suits a path that stores all or nothing.
 // - Each run returns the units it reports as stored. Their rows must be as
 //   the clean run left them; every other unit's rows as they were before.
-//   An exception out of the path reports nothing stored.
+//   An exception out of the path reports nothing stored. WholeOrAsItWas
+//   and AnyState mark units with a looser outcome.
 // - No run leaves a transaction open.
 // - The id counter may move on in any run (a gap in ids, as a sequence leaves).
 //
@@ -33,6 +34,13 @@ class ScriptedDesktop;
 using TStoredUnits = std::set<std::string>;
 inline TStoredUnits Stored() { return {""}; }
 inline TStoredUnits Nothing() { return {}; }
+// Marks for a run's result, for outcomes a path documents besides stored
+// and not stored: a unit that may be either whole as the clean run left it
+// or as it was (a run ended by an error before its log was shown), and a
+// unit whose rows are not compared at all (a failed step the user chose to
+// go past, which may leave the unit partly replaced).
+inline std::string WholeOrAsItWas(const std::string& unit) { return "?" + unit; }
+inline std::string AnyState(const std::string& unit) { return "*" + unit; }
 
 struct TSweepPath {
   std::function<TStoredUnits()> Run{};
