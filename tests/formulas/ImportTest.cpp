@@ -304,35 +304,61 @@ TEST_P(FormulaImport, ContinueWithoutAskingGoesOnAndARefusedFinalCommitIsNoSucce
   EXPECT_EQ(Stored("HZDWJY", "DWZD_BH", "0101", "JYGS_ORDE"), Lines{"OLD"});
 }
 
-// Each report is a unit of work for kinds 3 to 8, whether the user stops at
-// a failure or goes on: whatever statement, commit or begin is refused, a
-// report the log calls imported holds exactly the file's formulas, every
-// other report keeps its stored ones, and no staging table is left.
+// Each report is a unit of work for kinds 3 to 8. On stop, whatever
+// statement, commit or begin is refused, a report the log calls imported
+// holds exactly the file's formulas, every other report keeps its stored
+// ones. On continue the report whose step failed goes on in the same
+// transaction and may end partly replaced, whatever its log line; every
+// other report is held to the same rule as on stop. A refused query ends
+// the run before the log is shown: each report is then whole or as it was.
+// No staging table is left in any case.
 TEST_P(FormulaImport, AFailureAtAnyStatementLeavesEachReportWholeOrAsItWas) {
   struct TCase {
     int Kind;
     std::string Owner;
+    std::vector<std::string> Reports;
     Lines Section;
   };
-  const Lines calc = {"[[LR]]", "3\t2\t0\t0\tb4", "[[ZCFZ]]", "4\t2\t0\t0\tb5", "5\t3\t0\t0\tb4"};
-  const Lines verify = {"[[LR]]", "\t\t0\t0\tV1\t3\t2\t>=\tb4\tm", "[[ZCFZ]]", "\t\t0\t0\tV2\t4\t2\t\tb5"};
-  const TCase cases[] = {{3, "0101", calc}, {5, "0101", verify}, {4, "02", calc},
-                         {6, "02", verify}, {7, "0101", calc}, {8, "0101", verify}};
+  auto calc = [](const std::string& second) {
+    return Lines{"[[LR]]", "3\t2\t0\t0\tb4", "[[" + second + "]]", "4\t2\t0\t0\tb5", "5\t2\t0\t0\tb4"};
+  };
+  auto verify = [](const std::string& second) {
+    return Lines{"[[LR]]", "\t\t0\t0\tV1\t3\t2\t>=\tb4\tm", "[[" + second + "]]", "\t\t0\t0\tV2\t4\t2\t\tb5"};
+  };
+  // Department 0102 includes LR and FYMX.
+  const TCase cases[] = {{3, "0101", {"LR", "ZCFZ"}, calc("ZCFZ")},   {5, "0101", {"LR", "ZCFZ"}, verify("ZCFZ")},
+                         {4, "02", {"LR", "ZCFZ"}, calc("ZCFZ")},     {6, "02", {"LR", "ZCFZ"}, verify("ZCFZ")},
+                         {7, "0102", {"LR", "FYMX"}, calc("FYMX")},   {8, "0102", {"LR", "FYMX"}, verify("FYMX")}};
   for (const TCase& c : cases)
     for (int answer : {TMsgDlg::Continue, TMsgDlg::ContinueWithoutAsking, 3}) {
       SCOPED_TRACE("kind " + std::to_string(c.Kind) + ", answer " + std::to_string(answer));
-      const std::string file = Write({c.Owner, c.Kind, kPeriod, {"LR", "ZCFZ"}, c.Section});
+      const std::string file = Write({c.Owner, c.Kind, kPeriod, c.Reports, c.Section});
       TSweepPath path;
+      std::size_t shownBefore = 0;
       path.Prepare = [&] {
         logLines.clear();
         Script({file});
         for (int i = 0; i < 4; ++i) desktop.Choice(answer);
+        shownBefore = desktop.Records().size();
       };
       path.Run = [&] {
         Run(c.Kind);
         TStoredUnits imported;
-        for (const std::string report : {"LR", "ZCFZ"})
-          if (std::find(logLines.begin(), logLines.end(), Ok(c.Owner, report)) != logLines.end())
+        if (logLines.empty()) {  // the frame contained an error; no log was shown
+          for (const std::string& report : c.Reports) imported.insert(WholeOrAsItWas(c.Owner + "\t" + report));
+          return imported;
+        }
+        std::set<std::string> wentOn;
+        if (answer != 3)
+          for (std::size_t i = shownBefore; i < desktop.Records().size(); ++i)
+            for (const std::string& report : c.Reports)
+              if (desktop.Records()[i].Kind == TDesktopRecord::Choice &&
+                  desktop.Records()[i].Text.find(lang.Text("TIE_DIET_1", report)) != std::string::npos)
+                wentOn.insert(report);
+        for (const std::string& report : c.Reports)
+          if (wentOn.count(report))
+            imported.insert(AnyState(c.Owner + "\t" + report));
+          else if (std::find(logLines.begin(), logLines.end(), Ok(c.Owner, report)) != logLines.end())
             imported.insert(c.Owner + "\t" + report);
         return imported;
       };
