@@ -480,6 +480,82 @@ TEST_P(MasterAddImport, ARefusedMappingOrEmptyingFailsThePartAndStoresNoCalculat
   }
 }
 
+// Each part of kind 9 is a unit of work: its staging spans the master and
+// the additional section in one transaction. A report logged as imported
+// holds both chosen parts whole; otherwise, with one part chosen, that part
+// is as it was, and with both, the log line names the first part that
+// failed, so each is whole or as it was. On continue a part may end partly
+// replaced. The stored rows already cover every
+// master formula's cell, so the placeholder inserts, whose result is not
+// read, add nothing before or after.
+TEST_P(MasterAddImport, AFailureAtAnyStatementLeavesEachPartWholeOrAsItWas) {
+  const std::string col2 = Col("ZCFZ", 2), col3 = Col("ZCFZ", 3);
+  for (auto [row, col] : {std::pair{4, col2}, std::pair{6, col2}})
+    Db().Exec("insert into HZDWGS (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, DYZD_HOFFSET, DYZD_LOFFSET, "
+              "DYZD_GSX) values ('0101', 'ZCFZ', ?, ?, ?, 0, 0, 'OLD')",
+              {TValue(std::string(kPeriod)), TValue(Row("ZCFZ", row)), TValue(col)});
+  for (auto [id, row] : {std::pair{"O1", 4}, std::pair{"O2", 5}})
+    Db().Exec("insert into HZDWJY (DWZD_BH, BBZD_BH, BBZD_DATE, JYGS_ORDE, HZD_ORDE, LZD_ORDE) values ('0101', "
+              "'ZCFZ', ?, ?, ?, ?)",
+              {TValue(std::string(kPeriod)), TValue(std::string(id)), TValue(Row("ZCFZ", row)), TValue(col3)});
+  const std::string file = Write({"0101", 9, kPeriod, {"ZCFZ"},
+                                  {"[[ZCFZ_MASTEREXP]]", "4\t2\t0\t0\tb1", "[[ZCFZ_ADDEXP]]", "6\t2\t0\t0\tb8",
+                                   "[[ZCFZ_MASTERVER]]", "\t\t0\t0\tV9\t5\t3\t\tb5", "\t\t0\t0\tV8\t4\t3\t\tb4",
+                                   "[[ZCFZ_ADDVER]]", "\t\t0\t0\tA1\t8\t2\t<\tb6"},
+                                  "EXP=1\r\nVER=1\r\n"});
+  const struct {
+    bool Calc, Verify;
+  } parts[] = {{true, false}, {false, true}, {true, true}};
+  for (const auto& part : parts)
+    for (int answer : {TMsgDlg::Continue, TMsgDlg::ContinueWithoutAsking, 3}) {
+      SCOPED_TRACE("calculation " + std::to_string(part.Calc) + ", verification " + std::to_string(part.Verify) +
+                   ", answer " + std::to_string(answer));
+      TSweepPath path;
+      std::size_t shownBefore = 0;
+      path.Prepare = [&] {
+        logLines.clear();
+        Script({file}, [&](TUser& user) {
+          if (!part.Calc) user.Untick("cbExp");
+          if (!part.Verify) user.Untick("cbVer");
+        });
+        for (int i = 0; i < 4; ++i) desktop.Choice(answer);
+        shownBefore = desktop.Records().size();
+      };
+      path.Run = [&] {
+        Run(9, MVTL_MASTERADDGSIMP);
+        TStoredUnits stored;
+        if (logLines.empty()) {  // the frame contained an error; no log was shown
+          if (part.Calc) stored.insert(WholeOrAsItWas("calc"));
+          if (part.Verify) stored.insert(WholeOrAsItWas("verify"));
+          return stored;
+        }
+        bool wentOn = false;
+        if (answer != 3)
+          for (std::size_t i = shownBefore; i < desktop.Records().size(); ++i)
+            wentOn |= desktop.Records()[i].Kind == TDesktopRecord::Choice &&
+                      desktop.Records()[i].Text.find(lang.Text("TIE_DIET_1", "ZCFZ")) != std::string::npos;
+        const bool ok = std::find(logLines.begin(), logLines.end(), Ok("0101", "ZCFZ")) != logLines.end();
+        for (const std::string unit : {"calc", "verify"}) {
+          if (!(unit == "calc" ? part.Calc : part.Verify)) continue;
+          if (wentOn)
+            stored.insert(AnyState(unit));
+          else if (ok)
+            stored.insert(unit);
+          else if (part.Calc && part.Verify)  // the line names the first part that failed, not which
+            stored.insert(WholeOrAsItWas(unit));
+        }
+        return stored;
+      };
+      path.UnitOf = [](const std::string& table, const std::string&) -> std::string {
+        if (table == "HZDWGS") return "calc";
+        if (table == "HZDWJY") return "verify";
+        return "";
+      };
+      path.Desktop = &desktop;
+      SweepStatements(Db(), path);
+    }
+}
+
 TEST_P(MasterAddImport, NeitherPartChosenLogsAnEmptyFailure) {
   Script({Submission({})}, [](TUser& user) {
     user.Untick("cbExp");
