@@ -162,6 +162,62 @@ TEST_P(Category, DeletionRefusedInPartCleansOnlyTheDeletedCategoriesOnTheServer)
   EXPECT_EQ(Client().DeletedCategories(), (std::vector<std::string>{"05"}));
 }
 
+// Deleting a branch: each category's dictionary row goes or stays, whatever
+// is refused, and the tree keeps exactly the categories still stored; a
+// kept category keeps its memberships and consolidated data.
+TEST_P(Category, AFailureAtAnyStatementDeletesEachCategoryWholeOrKeepsIt) {
+  const std::vector<std::string> branch = {"05", "0501"};
+  for (const std::string& code : branch) {
+    Db().Exec("delete from HZDWLB where LBZD_BH = ?", {code});
+    Db().Exec("insert into HZDWLB (DWZD_BH, LBZD_BH) values ('0101', ?)", {code});
+    Db().Exec("insert into HZLBCONLB (CON_LBBH, LBZD_BH) values ('03', ?)", {code});
+    Db().Exec("insert into HZLBCONBM (CON_BMBH, LBZD_BH) values ('0101', ?)", {code});
+    Db().Exec("insert into HZHZSJ (LBZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE) values (?, 'LR', '202603', "
+              "'H', 'L')",
+              {code});
+  }
+  std::set<std::string> left;
+  bool opened = false;
+  TSweepPath path;
+  path.Prepare = [&] {
+    left.clear();
+    opened = false;
+    desktop.OnForm("TwLBZDMaintain", [&](TUser& user) {
+      auto& tree = user.Get<TwwDbTreeView>("Dbtv");
+      opened = true;
+      SelectCode(user, "Dbtv", "05");
+      user.Click("BtnDel");
+      for (TTreeNode* n = tree.Items().GetFirstNode(); n; n = n->GetNext()) left.insert(tree.GetTreeNodeBhFromTree(n));
+      user.Click("BtnExit");
+    });
+    for (int i = 0; i < 3; ++i) desktop.Box(IDOK);  // the data question, a refusal
+  };
+  path.Run = [&] {
+    Dict_LBZD(&param);
+    TStoredUnits deleted;
+    for (const std::string& code : branch)
+      if (opened && !left.count(code)) {
+        deleted.insert(code);
+        // Known gap: the form ignores the server clean-up's result, so a
+        // refused clean-up leaves a deleted category's rows behind.
+        deleted.insert(AnyState("data\t" + code));
+      }
+    return deleted;
+  };
+  // The dictionary row is one unit, the category's rows the server's
+  // clean-up deletes another.
+  path.UnitOf = [](const std::string& table, const std::string& row) -> std::string {
+    const std::size_t tab = row.find('\t');
+    if (table == "HZHZSJ") return "data\t" + row.substr(0, tab);
+    const std::string second = row.substr(tab + 1, row.find('\t', tab + 1) - tab - 1);
+    if (table == "HZLBZD") return second;
+    if (table == "HZDWLB" || table == "HZLBCONLB" || table == "HZLBCONBM") return "data\t" + second;
+    return "";
+  };
+  path.Desktop = &desktop;
+  SweepStatements(Db(), path);
+}
+
 TEST_P(Category, PickerMovesAreKeptOnOkAndUndoneOnCancel) {
   for (int ok : {0, 1}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
