@@ -117,6 +117,33 @@ TEST_P(UnitForm, AFailureAtAnyStatementStoresTheNewUnitWholeOrNotAtAll) {
   SweepStatements(Db(), path);
 }
 
+// An edited unit keeps its old fields or takes all the new ones, whatever
+// statement, commit or begin is refused, and the tree shows the name stored.
+TEST_P(UnitForm, AFailureAtAnyStatementSavesTheEditedUnitWholeOrNotAtAll) {
+  std::string shownName;
+  TSweepPath path;
+  path.Prepare = [&] {
+    shownName.clear();
+    desktop.OnForm("TwFmDWZD", [&](TUser& user) {
+      auto& form = static_cast<TwFmDWZD&>(user.Form());
+      SelectCode(user, "Dbtv", "0102");
+      TypeInto(user, "EditMc", "Hangzhou Works");
+      TypeInto(user, "EditJc", "Hangzhou");
+      user.Click("BtnSave");
+      shownName = form.Dbtv->GetTreeNodeMcFromTree(form.Dbtv->FindNode("0102"));
+      user.Click("BtnExit");
+    });
+    for (int i = 0; i < 3; ++i) desktop.Box(IDOK);
+  };
+  path.Run = [&] {
+    const std::size_t boxes = Boxes().size();
+    Dict_DWZD(&param);
+    return shownName == "Hangzhou Works" && Boxes().size() == boxes ? Stored() : Nothing();
+  };
+  path.Desktop = &desktop;
+  SweepStatements(Db(), path);
+}
+
 TEST_P(UnitForm, EditedUnitKeepsItsCodeAndTakesNameShortNameAndCompanyCode) {
   desktop.OnForm("TwFmDWZD", [](TUser& user) {
     SelectCode(user, "Dbtv", "0102");
