@@ -41,7 +41,8 @@ const std::map<std::string, TProviderDef>& Registry() {
     units.AllOrNothing = true;
     r["RPTDWZD"] = units;
     r["LCLBZD"] = {"HZLBZD", true, AllColumns("HZLBZD"), {"LBZD_BH"}, true};
-    r["dsRPTBMZD"] = {"RPTBMZD", true, AllColumns("RPTBMZD"), {"BMZD_BH"}, true};
+    // A new department and its parent's leaf flag are one change.
+    r["dsRPTBMZD"] = {"RPTBMZD", true, AllColumns("RPTBMZD"), {"BMZD_BH"}, true, false, true};
     r["LCDWLB"] = {"HZDWLB", true, {"DWZD_BH", "LBZD_BH"}, {"DWZD_BH", "LBZD_BH"}, true};
     r["ImpDWSB"] = {"HZDWSB", true, {"DWZD_BH", "BBZD_ORDE"}, {"DWZD_BH", "BBZD_ORDE"}, true, true, true};
     r["ImpDeptRpt"] = {"RPTBMBB", true, {"BMZD_BH", "BBZD_BH", "BBZD_DATE"}, {"BMZD_BH", "BBZD_BH", "BBZD_DATE"},

@@ -54,32 +54,41 @@ TEST_P(DeptForm, AFailureAtAnyStatementDeletesEachDepartmentWholeOrKeepsIt) {
   SweepTreeDeletion("TwBMZD", Dict_DeptZD, "01", {"01", "0101", "0102"}, "RPTBMZD", 0, cascade);
 }
 
-// A new department is stored whole or not at all, whatever statement,
+// A new department, beside or below another, is stored whole or not at all
+// (a parent below which it goes no longer a leaf), whatever statement,
 // commit or begin is refused, and the form says so when not.
 TEST_P(DeptForm, AFailureAtAnyStatementStoresTheNewDepartmentWholeOrNotAtAll) {
-  bool shown = false;
-  TSweepPath path;
-  path.Prepare = [&] {
-    shown = false;
-    desktop.OnForm("TwBMZD", [&](TUser& user) {
-      auto& form = static_cast<TwBMZD&>(user.Form());
-      SelectCode(user, "Dbtv", "01");
-      user.Click("BtnAdd");
-      TypeInto(user, "EditBh", "03");
-      TypeInto(user, "EditMc", "Audit");
-      user.Click("BtnSave");
-      shown = form.Dbtv->FindNode("03") != nullptr;
-      user.Click("BtnExit");
-    });
-    for (int i = 0; i < 3; ++i) desktop.Box(IDOK);
-  };
-  path.Run = [&] {
-    const std::size_t boxes = Boxes().size();
-    Dict_DeptZD(&param);
-    return shown && Boxes().size() == boxes ? Stored() : Nothing();
-  };
-  path.Desktop = &desktop;
-  SweepStatements(Db(), path);
+  const struct {
+    const char* Button;
+    const char* Beside;
+    const char* Code;
+  } cases[] = {{"BtnAdd", "01", "03"}, {"BtnAddChild", "02", "0201"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Code);
+    bool shown = false;
+    TSweepPath path;
+    path.Prepare = [&] {
+      shown = false;
+      desktop.OnForm("TwBMZD", [&](TUser& user) {
+        auto& form = static_cast<TwBMZD&>(user.Form());
+        SelectCode(user, "Dbtv", c.Beside);
+        user.Click(c.Button);
+        TypeInto(user, "EditBh", c.Code);
+        TypeInto(user, "EditMc", "Audit");
+        user.Click("BtnSave");
+        shown = form.Dbtv->FindNode(c.Code) != nullptr;
+        user.Click("BtnExit");
+      });
+      for (int i = 0; i < 3; ++i) desktop.Box(IDOK);
+    };
+    path.Run = [&] {
+      const std::size_t boxes = Boxes().size();
+      Dict_DeptZD(&param);
+      return shown && Boxes().size() == boxes ? Stored() : Nothing();
+    };
+    path.Desktop = &desktop;
+    SweepStatements(Db(), path);
+  }
 }
 
 TEST_P(DeptForm, DepartmentAddedAndDeletedInOneSessionLeavesNoData) {
