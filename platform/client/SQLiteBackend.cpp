@@ -151,8 +151,16 @@ class TSQLiteBackend : public TDbBackend {
   // then runs as it stands and reports its own error).
   sqlite3_stmt* ShapeStatement(const TStatement& statement) {
     ++FUses;
+    // A run of rows repeats one shape: comparing it with the last one spares
+    // hashing the whole text for every row.
+    if (FLast && FLast->first == statement.Shape) {
+      FLast->second.LastUse = FUses;
+      sqlite3_reset(FLast->second.Stmt);
+      return FLast->second.Stmt;
+    }
     auto it = FShapes.find(statement.Shape);
     if (it != FShapes.end()) {
+      FLast = &*it;
       it->second.LastUse = FUses;
       sqlite3_reset(it->second.Stmt);
       return it->second.Stmt;
@@ -175,7 +183,7 @@ class TSQLiteBackend : public TDbBackend {
       sqlite3_finalize(oldest->second.Stmt);
       FShapes.erase(oldest);
     }
-    FShapes.emplace(statement.Shape, TShapeEntry{stmt, FUses});
+    FLast = &*FShapes.emplace(statement.Shape, TShapeEntry{stmt, FUses}).first;
     return stmt;
   }
 
@@ -253,6 +261,7 @@ class TSQLiteBackend : public TDbBackend {
   sqlite3* FDb = nullptr;
   std::unordered_map<std::string, sqlite3_stmt*> FCache;
   std::unordered_map<std::string, TShapeEntry> FShapes;
+  std::pair<const std::string, TShapeEntry>* FLast = nullptr;  // never dangles: the evicted entry is never the last used
   std::uint64_t FUses = 0;
 };
 
