@@ -108,6 +108,7 @@ std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres) 
   TStatement st;
   std::string& shape = st.Shape;
   shape.reserve(sql.size());
+  st.Literals.reserve(16);
   const size_t n = sql.size();
   size_t i = 0;
   size_t end = std::string::npos;  // position of the terminating ';'
@@ -155,8 +156,10 @@ std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres) 
       continue;
     }
     if (IsBlank(c)) {
-      shape += c;
-      ++i;
+      size_t j = i + 1;
+      while (j < n && IsBlank(sql[j])) ++j;
+      shape.append(sql, i, j - i);
+      i = j;
       continue;
     }
     any = true;
@@ -242,12 +245,11 @@ std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres) 
     ++i;
   }
   if (!any) return std::nullopt;
-  std::string text = sql.substr(0, end == std::string::npos ? n : end);
   size_t first = 0;
-  while (first < text.size() && IsBlank(text[first])) ++first;
-  size_t stop = text.size();
-  while (stop > first && IsBlank(text[stop - 1])) --stop;
-  st.Text = text.substr(first, stop - first);
+  size_t stop = end == std::string::npos ? n : end;
+  while (first < stop && IsBlank(sql[first])) ++first;
+  while (stop > first && IsBlank(sql[stop - 1])) --stop;
+  st.Text.assign(sql, first, stop - first);
   st.Shaped = !ownMarkers && IsWriteVerb(verb);
   return st;
 }
