@@ -1,5 +1,6 @@
 #include "platform/vcl/SysUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -180,31 +181,46 @@ std::string FormatNumber(double value) {
   if (value == 0) return "0";
   // The shortest round-tripping digits come from to_chars in exponent form;
   // they are then laid out in plain decimals where that reads naturally.
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  std::string sci(buffer, result.ptr);
+  // Every stored cell passes here, so the pieces stay in local buffers.
+  char sci[64];
+  const auto result = std::to_chars(sci, sci + sizeof sci - 1, value, std::chars_format::scientific);
+  *result.ptr = '\0';
   const bool negative = sci[0] == '-';
-  if (negative) sci.erase(0, 1);
-  const size_t e = sci.find('e');
-  std::string digits = sci.substr(0, e);
-  if (digits.size() > 1) digits.erase(1, 1);  // drop the point after the first digit
-  const int exp10 = std::atoi(sci.c_str() + e + 1);
+  const char* e = std::find(sci, result.ptr, 'e');
+  char digits[64];
+  size_t count = 0;
+  for (const char* p = sci + (negative ? 1 : 0); p < e; ++p)
+    if (*p != '.') digits[count++] = *p;
+  const int exp10 = std::atoi(e + 1);
   std::string out;
+  out.reserve(32);
+  if (negative) out += '-';
   if (exp10 >= -6 && exp10 < 16) {
+    const size_t whole = static_cast<size_t>(exp10) + 1;
     if (exp10 < 0) {
-      out = "0." + std::string(static_cast<size_t>(-exp10 - 1), '0') + digits;
-    } else if (static_cast<size_t>(exp10) + 1 >= digits.size()) {
-      out = digits + std::string(static_cast<size_t>(exp10) + 1 - digits.size(), '0');
+      out += "0.";
+      out.append(static_cast<size_t>(-exp10 - 1), '0');
+      out.append(digits, count);
+    } else if (whole >= count) {
+      out.append(digits, count);
+      out.append(whole - count, '0');
     } else {
-      out = digits.substr(0, static_cast<size_t>(exp10) + 1) + "." + digits.substr(static_cast<size_t>(exp10) + 1);
+      out.append(digits, whole);
+      out += '.';
+      out.append(digits + whole, count - whole);
     }
   } else {
-    out = digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    out += digits[0];
+    if (count > 1) {
+      out += '.';
+      out.append(digits + 1, count - 1);
+    }
     const int a = exp10 < 0 ? -exp10 : exp10;
-    out += std::string(exp10 < 0 ? "e-" : "e+") + (a < 10 ? "0" : "") + std::to_string(a);
+    out += exp10 < 0 ? "e-" : "e+";
+    if (a < 10) out += '0';
+    out += std::to_string(a);
   }
-  return negative ? "-" + out : out;
+  return out;
 }
 
 std::string StringReplaceAll(const std::string& s, const std::string& from, const std::string& to) {
