@@ -206,12 +206,27 @@ std::string TSBJS::InsertOneCell() {
   if (!TryStrToInt(CellCol, col) || col == 0) return cellError();
   double number = 0;
   if (!CellNumber.empty() && !TryParseNumber(CellNumber, number)) return cellError();
-  auto textOrNull = [](const std::string& s) { return s.empty() ? std::string("null") : QuoteLiteral(s); };
+  // Appended into the reused buffer: one statement per cell.
+  auto textOrNull = [this](const std::string& s) {
+    if (s.empty()) SqlText += "null";
+    else SqlText += QuoteLiteral(s);
+  };
   try {
-    SqlText = " insert into " + StagingTable +
-              "(DWZD_BH,BBZD_BH,BBZD_DATE,HZD_ZB,LZD_ZB,DYZD_SJ,DYZD_DATA,H_BZBM,L_BZBM)" + " values ('9','9','9'," +
-              SqlNumber(row) + "," + SqlNumber(col) + "," + textOrNull(CellText) + "," + SqlNumber(number) + "," +
-              textOrNull(CellRowCode) + "," + textOrNull(CellColCode) + ")";
+    SqlText.assign(" insert into ");
+    SqlText += StagingTable;
+    SqlText += "(DWZD_BH,BBZD_BH,BBZD_DATE,HZD_ZB,LZD_ZB,DYZD_SJ,DYZD_DATA,H_BZBM,L_BZBM) values ('9','9','9',";
+    SqlText += SqlNumber(row);
+    SqlText += ',';
+    SqlText += SqlNumber(col);
+    SqlText += ',';
+    textOrNull(CellText);
+    SqlText += ',';
+    SqlText += SqlNumber(number);
+    SqlText += ',';
+    textOrNull(CellRowCode);
+    SqlText += ',';
+    textOrNull(CellColCode);
+    SqlText += ')';
   } catch (const Exception&) {
     return cellError();  // a text no literal can hold (a NUL byte)
   }
