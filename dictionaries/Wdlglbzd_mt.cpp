@@ -87,12 +87,21 @@ TwLBZDMaintain::TwLBZDMaintain(TComponent* Owner) : TForm(Owner, LibraryApplicat
   BtnLbCon = Get<TToolButton>("BtnLbCon");
   BtnExit = Get<TToolButton>("BtnExit");
   pmAddChild = Get<TMenuItem>("pmAddChild");
+  // A new category and its grant are stored together or not at all.
+  Dbtv->wwSaveScope = [this](const std::function<bool()>& save) {
+    const bool adding = Dbtv->SaveMode == 1 || Dbtv->SaveMode == 2;
+    TClientTransaction work(*AppClient);
+    if (!save()) return false;
+    if (adding && AppClient->SetUserGrans("HZLBQX", Dbtv->EditedCode) == 0) return false;
+    return work.Commit() != 0;
+  };
 }
 
 TwLBZDMaintain::~TwLBZDMaintain() {
   Dbtv->OnChanging = nullptr;
   Dbtv->OnChange = nullptr;
   Dbtv->wwRefreshTreeView = nullptr;
+  Dbtv->wwSaveScope = nullptr;
 }
 
 std::string TwLBZDMaintain::Text(const std::string& key, const std::string& p1, const std::string& p2) const {
@@ -179,7 +188,6 @@ void TwLBZDMaintain::DbtvwwSaveFielding(TObject*) {
       CDSLbzd->FieldByName("LBZD_JS")->SetAsString(std::to_string(Dbtv->NodeLevel));
       CDSLbzd->FieldByName("LBZD_MX")->SetAsString("1");
       CDSLbzd->FieldByName("LBZD_CON_TYPE")->SetAsString(type);
-      AppClient->SetUserGrans("HZLBQX", Dbtv->EditedCode);
       break;
     case 3:
       if (CDSLbzd->State() != TDataSetState::dsEdit) CDSLbzd->Edit();

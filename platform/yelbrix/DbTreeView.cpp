@@ -292,12 +292,30 @@ bool TwwDbTreeView::SaveField() {
     }
     if (!FDataSet->Active()) FDataSet->Open();
     if (!Adding) LocateCode(EditedCode);
-    if (wwSaveFielding) wwSaveFielding(this);
-    PostPending();
-    if (Adding && !FParentCode.empty()) SetLeaf(FParentCode, false);
-    if (FDataSet->ApplyUpdates(-1) > 0) {
-      const auto& errors = FDataSet->LastErrors();
-      Box("YELBRIX_APPLY", "The server did not store the change: %s", errors.empty() ? "" : errors.front());
+    bool applied = false;
+    int pending = -1;
+    const std::function<bool()> save = [&] {
+      if (wwSaveFielding) wwSaveFielding(this);
+      PostPending();
+      if (Adding && !FParentCode.empty()) SetLeaf(FParentCode, false);
+      pending = FDataSet->ChangeCount();
+      if (FDataSet->ApplyUpdates(-1) > 0) {
+        const auto& errors = FDataSet->LastErrors();
+        Box("YELBRIX_APPLY", "The server did not store the change: %s", errors.empty() ? "" : errors.front());
+        return false;
+      }
+      applied = true;
+      return true;
+    };
+    if (!(wwSaveScope ? wwSaveScope(save) : save())) {
+      // A scope taken back also takes back what the server took inside it,
+      // so the records are read again rather than shown as stored.
+      if (wwSaveScope && pending >= 0 && FDataSet->ChangeCount() != pending) {
+        FDataSet->CancelUpdates();
+        FDataSet->Close();
+        InitDataSet();
+        if (applied) Box("YELBRIX_UNDONE", "The change could not be stored; nothing of it was kept.");
+      }
       return false;
     }
     const std::string code = EditedCode, name = EditedName;

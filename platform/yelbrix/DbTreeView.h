@@ -34,6 +34,7 @@
 // the server raised (the forms then close).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -111,6 +112,10 @@ class TwwDbTreeView : public TTreeView {
   TTVChangingEvent OnChanging;
   TTVChangedEvent OnChange;
   TNotifyEvent wwSaveFielding;
+  // Runs a record's save (the form's fielding, the post and the server's
+  // apply) inside a scope of the form's own, e.g. one transaction with rows
+  // the form writes for the record. False when the scope was taken back.
+  std::function<bool(const std::function<bool()>& save)> wwSaveScope;
   TNotifyEvent wwBeforeAddDbTableSibling;
   TNotifyEvent wwBeforeAddDbTableChildren;
   TNotifyEvent wwShowExBhAndMcField;

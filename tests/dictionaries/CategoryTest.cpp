@@ -162,6 +162,48 @@ TEST_P(Category, DeletionRefusedInPartCleansOnlyTheDeletedCategoriesOnTheServer)
   EXPECT_EQ(Client().DeletedCategories(), (std::vector<std::string>{"05"}));
 }
 
+// A new category is stored with its grant and its parent's leaf flag, or
+// nothing of it is, whatever statement, commit or begin is refused; the
+// tree shows it only when stored, and a failure is said.
+TEST_P(Category, AFailureAtAnyStatementStoresTheNewCategoryWholeOrNotAtAll) {
+  const struct {
+    const char* Parent;
+    const char* Code;
+  } cases[] = {{"05", "0502"}, {"0501", "050101"}};  // beside a sibling, below a leaf
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Code);
+    bool opened = false, shown = false;
+    TSweepPath path;
+    path.Prepare = [&] {
+      opened = shown = false;
+      desktop.OnForm("TwLBZDMaintain", [&](TUser& user) {
+        opened = true;
+        auto& form = static_cast<TwLBZDMaintain&>(user.Form());
+        SelectCode(user, "Dbtv", c.Parent);
+        user.Click("BtnAddChild");
+        TypeInto(user, "EditLbbh", c.Code);
+        TypeInto(user, "EditLbmc", "Second");
+        user.Click("BtnSave");
+        shown = form.Dbtv->FindNode(c.Code) != nullptr;
+        user.Click("BtnExit");
+      });
+      for (int i = 0; i < 3; ++i) desktop.Box(IDOK);
+    };
+    path.Run = [&] {
+      const std::size_t boxes = Boxes().size();
+      Dict_LBZD(&param);
+      // A window that cannot open closes silently.
+      if (opened && !shown) {
+        EXPECT_GT(Boxes().size(), boxes) << "a failed save says nothing";
+      }
+      return shown ? Stored() : Nothing();
+    };
+    path.IdColumns = {{"HZLBZD", 0}};
+    path.Desktop = &desktop;
+    SweepStatements(Db(), path);
+  }
+}
+
 // Deleting a branch: each category's dictionary row goes or stays, whatever
 // is refused, and the tree keeps exactly the categories still stored; a
 // kept category keeps its memberships and consolidated data.
