@@ -132,6 +132,24 @@ bool RunDeleteCascade(TAppClient& client, const std::vector<std::string>& tables
   return true;
 }
 
+int DeleteBranch(TAppClient& client, TwwDbTreeView& tree, TTreeNode* node, TDataSet& data,
+                 const std::function<bool(const std::vector<std::string>& deleted)>& cleanUp) {
+  int deleted = 0;
+  bool undone = false;
+  {
+    // A code gone with its rows left elsewhere would hand them to the next
+    // record given that code.
+    TClientTransaction work(client);
+    deleted = tree.DeleteNode(node);
+    undone = !cleanUp(tree.DeletedCodes()) || !work.Commit();
+  }
+  if (!undone) return deleted;
+  data.Close();
+  tree.InitDataSet();
+  Box(client, Text(client, "TFDWZD_DSC_1"), MB_OK | MB_ICONSTOP);
+  return 0;
+}
+
 bool HasUnsavedWork(TClientDataSet& data) {
   if (!data.Active()) return false;
   const TDataSetState state = data.State();

@@ -16,6 +16,7 @@ class TClientDataSet;
 class TDataSet;
 class TForm;
 class TwwDBGrid;
+class TTreeNode;
 class TwwDbTreeView;
 
 namespace dictionaries {
@@ -66,6 +67,14 @@ std::vector<std::string> DeletedCodes(const std::string& before, const std::stri
 // tables after it are not tried).
 bool RunDeleteCascade(TAppClient& client, const std::vector<std::string>& tables, const std::string& column,
                       const std::string& suffix, const std::vector<std::string>& codes);
+
+// The tree deletes `node` with its branch and, in the same transaction,
+// `cleanUp` removes the rows the codes the server deleted leave in further
+// tables (it is given those codes). A refused clean-up or commit takes it
+// all back, loads the tree again from `data` and says so in a stop box. The
+// tree's own result: 1 when the node itself went and was kept deleted.
+int DeleteBranch(TAppClient& client, TwwDbTreeView& tree, TTreeNode* node, TDataSet& data,
+                 const std::function<bool(const std::vector<std::string>& deleted)>& cleanUp);
 
 // The dataset still holds work not sent to the server.
 bool HasUnsavedWork(TClientDataSet& data);

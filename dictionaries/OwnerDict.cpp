@@ -48,34 +48,22 @@ void TDeleteCascade::AfterDelete(TAppClient& client, const std::string& suffix, 
 
 bool TDeleteCascade::DeleteSelected(TwwDbTreeView& tree, TDataSet& data, TAppClient& client,
                                     const std::string& suffix) {
-  int deleted = 0;
   FPending.clear();
-  bool undone = false;
-  {
-    // A code gone with its data left under it would hand that data to the
-    // next unit given the code.
-    TClientTransaction work(client);
-    {
-      struct TDeleting {
-        bool& Flag;
-        ~TDeleting() { Flag = false; }
-      } deleting{FDeleting};
-      FDeleting = true;
-      deleted = tree.DeleteNode(tree.Selected());
+  struct TDeleting {
+    TDeleteCascade& Cascade;
+    ~TDeleting() {
+      Cascade.FDeleting = false;
+      Cascade.FPending.clear();
     }
-    // Only what the server deleted: a refused record is back, with its data.
-    const std::vector<std::string>& confirmed = tree.DeletedCodes();
-    std::vector<std::string> codes;
-    for (const std::string& code : FPending)
-      if (std::find(confirmed.begin(), confirmed.end(), code) != confirmed.end()) codes.push_back(code);
-    FPending.clear();
-    undone = !RunDeleteCascade(client, FTables, FColumn, suffix, codes) || !work.Commit();
-  }
-  if (!undone) return deleted != 0;
-  data.Close();
-  tree.InitDataSet();
-  Box(client, Text(client, "TFDWZD_DSC_1"), MB_OK | MB_ICONSTOP);
-  return false;
+  } deleting{*this};
+  FDeleting = true;
+  return DeleteBranch(client, tree, tree.Selected(), data, [&](const std::vector<std::string>& confirmed) {
+           // Only what the server deleted: a refused record is back, with its data.
+           std::vector<std::string> codes;
+           for (const std::string& code : FPending)
+             if (std::find(confirmed.begin(), confirmed.end(), code) != confirmed.end()) codes.push_back(code);
+           return RunDeleteCascade(client, FTables, FColumn, suffix, codes);
+         }) != 0;
 }
 
 // ---- included reports ----

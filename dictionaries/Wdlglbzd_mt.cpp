@@ -298,8 +298,9 @@ bool TwLBZDMaintain::HasHzData(const std::vector<std::string>& codes) {
   }
 }
 
-void TwLBZDMaintain::DeleteLbOnServer(const std::string& code) {
-  if (ITAppServer* server = AppClient->AppServer()) server->DeleteLb(Wide(code));
+bool TwLBZDMaintain::DeleteLbOnServer(const std::string& code) {
+  ITAppServer* server = AppClient->AppServer();
+  return !server || server->DeleteLb(Wide(code)) != 0;
 }
 
 void TwLBZDMaintain::BtnDelClick(TObject* Sender) {
@@ -317,9 +318,12 @@ void TwLBZDMaintain::BtnDelClick(TObject* Sender) {
     const std::string question = Text("Public_5", Dbtv->GetTreeNodeMcFromTree(node));
     if (dictionaries::Box(*AppClient, question, MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL) return;
   }
-  Dbtv->DeleteNode(node);
   // Exactly the categories the server deleted; a refused one keeps its data.
-  for (const std::string& code : Dbtv->DeletedCodes()) DeleteLbOnServer(code);
+  dictionaries::DeleteBranch(*AppClient, *Dbtv, node, *CDSLbzd, [this](const std::vector<std::string>& deleted) {
+    for (const std::string& code : deleted)
+      if (!DeleteLbOnServer(code)) return false;
+    return true;
+  });
   if (!Dbtv->Items().GetFirstNode()) {
     ShowLbCon("");
     EditLbbh->SetText("");

@@ -81,7 +81,7 @@ class TwLBZDMaintain : public TForm {
   // Consolidated data exist for any of the codes.
   bool HasHzData(const std::vector<std::string>& codes);
   void DoLbCon(const std::string& code, int kind);
-  void DeleteLbOnServer(const std::string& code);
+  bool DeleteLbOnServer(const std::string& code);  // false when the server refused
 
  private:
   std::string Text(const std::string& key, const std::string& p1 = "", const std::string& p2 = "") const;

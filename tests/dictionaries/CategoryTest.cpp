@@ -240,9 +240,7 @@ TEST_P(Category, AFailureAtAnyStatementDeletesEachCategoryWholeOrKeepsIt) {
     for (const std::string& code : branch)
       if (opened && !left.count(code)) {
         deleted.insert(code);
-        // Known gap: the form ignores the server clean-up's result, so a
-        // refused clean-up leaves a deleted category's rows behind.
-        deleted.insert(AnyState("data\t" + code));
+        deleted.insert("data\t" + code);
       }
     return deleted;
   };
