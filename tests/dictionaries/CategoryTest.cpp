@@ -172,36 +172,28 @@ TEST_P(Category, AFailureAtAnyStatementStoresTheNewCategoryWholeOrNotAtAll) {
   } cases[] = {{"05", "0502"}, {"0501", "050101"}};  // beside a sibling, below a leaf
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Code);
-    bool opened = false, shown = false;
-    TSweepPath path;
-    path.Prepare = [&] {
-      opened = shown = false;
-      desktop.OnForm("TwLBZDMaintain", [&](TUser& user) {
-        opened = true;
-        auto& form = static_cast<TwLBZDMaintain&>(user.Form());
-        SelectCode(user, "Dbtv", c.Parent);
-        user.Click("BtnAddChild");
-        TypeInto(user, "EditLbbh", c.Code);
-        TypeInto(user, "EditLbmc", "Second");
-        user.Click("BtnSave");
-        shown = form.Dbtv->FindNode(c.Code) != nullptr;
-        user.Click("BtnExit");
-      });
-      for (int i = 0; i < 3; ++i) desktop.Box(IDOK);
-    };
-    path.Run = [&] {
-      const std::size_t boxes = Boxes().size();
-      Dict_LBZD(&param);
-      // A window that cannot open closes silently.
-      if (opened && !shown) {
-        EXPECT_GT(Boxes().size(), boxes) << "a failed save says nothing";
-      }
-      return shown ? Stored() : Nothing();
-    };
-    path.IdColumns = {{"HZLBZD", 0}};
-    path.Desktop = &desktop;
-    SweepStatements(Db(), path);
+    SweepTreeSave(
+        "TwLBZDMaintain", Dict_LBZD,
+        [&](TUser& user) {
+          SelectCode(user, "Dbtv", c.Parent);
+          user.Click("BtnAddChild");
+          TypeInto(user, "EditLbbh", c.Code);
+          TypeInto(user, "EditLbmc", "Second");
+        },
+        [&](TwwDbTreeView& tree) { return tree.FindNode(c.Code) != nullptr; }, {{"HZLBZD", 0}});
   }
+}
+
+// A renamed category keeps its old name or takes the new one, and the tree
+// shows the name stored.
+TEST_P(Category, AFailureAtAnyStatementRenamesTheCategoryWholeOrNotAtAll) {
+  SweepTreeSave(
+      "TwLBZDMaintain", Dict_LBZD,
+      [](TUser& user) {
+        SelectCode(user, "Dbtv", "04");
+        TypeInto(user, "EditLbmc", "Functions 2");
+      },
+      [](TwwDbTreeView& tree) { return tree.GetTreeNodeMcFromTree(tree.FindNode("04")) == "Functions 2"; });
 }
 
 // Deleting a branch: each category's dictionary row goes or stays, whatever

@@ -65,29 +65,15 @@ TEST_P(DeptForm, AFailureAtAnyStatementStoresTheNewDepartmentWholeOrNotAtAll) {
   } cases[] = {{"BtnAdd", "01", "03"}, {"BtnAddChild", "02", "0201"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Code);
-    bool shown = false;
-    TSweepPath path;
-    path.Prepare = [&] {
-      shown = false;
-      desktop.OnForm("TwBMZD", [&](TUser& user) {
-        auto& form = static_cast<TwBMZD&>(user.Form());
-        SelectCode(user, "Dbtv", c.Beside);
-        user.Click(c.Button);
-        TypeInto(user, "EditBh", c.Code);
-        TypeInto(user, "EditMc", "Audit");
-        user.Click("BtnSave");
-        shown = form.Dbtv->FindNode(c.Code) != nullptr;
-        user.Click("BtnExit");
-      });
-      for (int i = 0; i < 3; ++i) desktop.Box(IDOK);
-    };
-    path.Run = [&] {
-      const std::size_t boxes = Boxes().size();
-      Dict_DeptZD(&param);
-      return shown && Boxes().size() == boxes ? Stored() : Nothing();
-    };
-    path.Desktop = &desktop;
-    SweepStatements(Db(), path);
+    SweepTreeSave(
+        "TwBMZD", Dict_DeptZD,
+        [&](TUser& user) {
+          SelectCode(user, "Dbtv", c.Beside);
+          user.Click(c.Button);
+          TypeInto(user, "EditBh", c.Code);
+          TypeInto(user, "EditMc", "Audit");
+        },
+        [&](TwwDbTreeView& tree) { return tree.FindNode(c.Code) != nullptr; });
   }
 }
 

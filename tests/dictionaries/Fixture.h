@@ -5,6 +5,8 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +34,14 @@ class DictionaryTest : public CommandTest {
   void SweepTreeDeletion(const std::string& form, TCommand command, const std::string& code,
                          const std::vector<std::string>& branch, const std::string& dictionary, int codeColumn,
                          const std::vector<std::string>& cascade);
+  // The statement sweep of a save in the form: `edit` does the gestures up
+  // to the save, which is clicked after it; `stored` tells from the tree
+  // whether the form shows the change as stored. It must be stored whole
+  // exactly then, else not at all and said in a box (a window that cannot
+  // open closes silently).
+  void SweepTreeSave(const std::string& form, TCommand command, const std::function<void(TUser&)>& edit,
+                     const std::function<bool(TwwDbTreeView&)>& stored,
+                     const std::map<std::string, std::size_t>& idColumns = {});
 };
 
 // A person selects the node of a code in the tree.
@@ -119,6 +129,36 @@ inline void DictionaryTest::SweepTreeDeletion(const std::string& form, TCommand 
     for (int i = 0; rows ? false : i < codeColumn; ++i) start = row.find('\t', start) + 1;
     return row.substr(start, row.find('\t', start) - start);
   };
+  path.Desktop = &desktop;
+  SweepStatements(Db(), path);
+}
+
+inline void DictionaryTest::SweepTreeSave(const std::string& form, TCommand command,
+                                          const std::function<void(TUser&)>& edit,
+                                          const std::function<bool(TwwDbTreeView&)>& stored,
+                                          const std::map<std::string, std::size_t>& idColumns) {
+  bool opened = false, shown = false;
+  TSweepPath path;
+  path.Prepare = [&] {
+    opened = shown = false;
+    desktop.OnForm(form, [&](TUser& user) {
+      opened = true;
+      edit(user);
+      user.Click("BtnSave");
+      shown = stored(user.Get<TwwDbTreeView>("Dbtv"));
+      user.Click("BtnExit");
+    });
+    for (int i = 0; i < 3; ++i) desktop.Box(IDOK);
+  };
+  path.Run = [&] {
+    const std::size_t boxes = Boxes().size();
+    command(&param);
+    if (opened && !shown) {
+      EXPECT_GT(Boxes().size(), boxes) << "a failed save says nothing";
+    }
+    return shown ? Stored() : Nothing();
+  };
+  path.IdColumns = idColumns;
   path.Desktop = &desktop;
   SweepStatements(Db(), path);
 }

@@ -91,57 +91,28 @@ TEST_P(UnitForm, NewUnitGetsItsFieldsAndTheFormClosesOnEsc) {
 // A new unit is stored whole or not at all, whatever statement, commit or
 // begin is refused, and the form says so when not.
 TEST_P(UnitForm, AFailureAtAnyStatementStoresTheNewUnitWholeOrNotAtAll) {
-  bool shown = false;
-  TSweepPath path;
-  path.Prepare = [&] {
-    shown = false;
-    desktop.OnForm("TwFmDWZD", [&](TUser& user) {
-      auto& form = static_cast<TwFmDWZD&>(user.Form());
-      SelectCode(user, "Dbtv", "02");
-      user.Click("BtnAdd");
-      TypeInto(user, "EditBh", "03");
-      TypeInto(user, "EditMc", "West Group");
-      user.Click("BtnSave");
-      shown = form.Dbtv->FindNode("03") != nullptr;
-      user.Click("BtnExit");
-    });
-    for (int i = 0; i < 3; ++i) desktop.Box(IDOK);
-  };
-  path.Run = [&] {
-    const std::size_t boxes = Boxes().size();
-    Dict_DWZD(&param);
-    return shown && Boxes().size() == boxes ? Stored() : Nothing();
-  };
-  path.IdColumns = {{"HZDWZD", 0}};
-  path.Desktop = &desktop;
-  SweepStatements(Db(), path);
+  SweepTreeSave(
+      "TwFmDWZD", Dict_DWZD,
+      [](TUser& user) {
+        SelectCode(user, "Dbtv", "02");
+        user.Click("BtnAdd");
+        TypeInto(user, "EditBh", "03");
+        TypeInto(user, "EditMc", "West Group");
+      },
+      [](TwwDbTreeView& tree) { return tree.FindNode("03") != nullptr; }, {{"HZDWZD", 0}});
 }
 
 // An edited unit keeps its old fields or takes all the new ones, whatever
 // statement, commit or begin is refused, and the tree shows the name stored.
 TEST_P(UnitForm, AFailureAtAnyStatementSavesTheEditedUnitWholeOrNotAtAll) {
-  std::string shownName;
-  TSweepPath path;
-  path.Prepare = [&] {
-    shownName.clear();
-    desktop.OnForm("TwFmDWZD", [&](TUser& user) {
-      auto& form = static_cast<TwFmDWZD&>(user.Form());
-      SelectCode(user, "Dbtv", "0102");
-      TypeInto(user, "EditMc", "Hangzhou Works");
-      TypeInto(user, "EditJc", "Hangzhou");
-      user.Click("BtnSave");
-      shownName = form.Dbtv->GetTreeNodeMcFromTree(form.Dbtv->FindNode("0102"));
-      user.Click("BtnExit");
-    });
-    for (int i = 0; i < 3; ++i) desktop.Box(IDOK);
-  };
-  path.Run = [&] {
-    const std::size_t boxes = Boxes().size();
-    Dict_DWZD(&param);
-    return shownName == "Hangzhou Works" && Boxes().size() == boxes ? Stored() : Nothing();
-  };
-  path.Desktop = &desktop;
-  SweepStatements(Db(), path);
+  SweepTreeSave(
+      "TwFmDWZD", Dict_DWZD,
+      [](TUser& user) {
+        SelectCode(user, "Dbtv", "0102");
+        TypeInto(user, "EditMc", "Hangzhou Works");
+        TypeInto(user, "EditJc", "Hangzhou");
+      },
+      [](TwwDbTreeView& tree) { return tree.GetTreeNodeMcFromTree(tree.FindNode("0102")) == "Hangzhou Works"; });
 }
 
 TEST_P(UnitForm, EditedUnitKeepsItsCodeAndTakesNameShortNameAndCompanyCode) {
