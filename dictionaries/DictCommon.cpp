@@ -62,7 +62,10 @@ void SaveTree(TAppClient& client, TwwDbTreeView& tree, TClientDataSet& data) {
 
 std::string QuotedList(const std::vector<std::string>& codes) {
   std::string out;
-  for (const std::string& code : codes) out += (out.empty() ? "" : ",") + QuoteLiteral(code);
+  for (const std::string& code : codes) {
+    if (!out.empty()) out += ',';
+    out += QuoteLiteral(code);
+  }
   return out;
 }
 

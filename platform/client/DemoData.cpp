@@ -32,7 +32,11 @@ const std::vector<TDemoReport>& Reports() {
   return reports;
 }
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string Two(int n) {
+  std::string two = n < 10 ? "0" : "";
+  two += std::to_string(n);
+  return two;
+}
 
 void Insert(TDbBackend& db, const std::string& table, const std::vector<std::string>& columns,
             const std::vector<TValue>& values) {
@@ -61,11 +65,19 @@ std::string DemoReportId(const std::string& report, const std::string& period) {
 }
 
 std::string DemoRowId(const std::string& report, const std::string& period, int row) {
-  return "H" + std::to_string(DemoReportIndex(report)) + period.substr(2, 4) + Two(row);
+  std::string id = "H";
+  id += std::to_string(DemoReportIndex(report));
+  id += period.substr(2, 4);
+  id += Two(row);
+  return id;
 }
 
 std::string DemoColumnId(const std::string& report, const std::string& period, int column) {
-  return "L" + std::to_string(DemoReportIndex(report)) + period.substr(2, 4) + Two(column);
+  std::string id = "L";
+  id += std::to_string(DemoReportIndex(report));
+  id += period.substr(2, 4);
+  id += Two(column);
+  return id;
 }
 
 const std::vector<TDemoCell>& DemoUnitCells() {

@@ -29,8 +29,12 @@ std::string Numbered(const std::string& sql) {
   std::string out;
   int n = 0;
   for (char c : sql) {
-    if (c == '?') out += "$" + std::to_string(++n);
-    else out += c;
+    if (c == '?') {
+      out += '$';
+      out += std::to_string(++n);
+    } else {
+      out += c;
+    }
   }
   return out;
 }
@@ -163,7 +167,8 @@ class TPostgresBackend : public TDbBackend {
   TResult Prepared(const std::string& sql, const std::vector<TValue>& params) {
     auto it = FCache.find(sql);
     if (it == FCache.end()) {
-      std::string name = "mvtl_" + std::to_string(FCache.size() + 1);
+      std::string name = "mvtl_";
+      name += std::to_string(FCache.size() + 1);
       TResult r = Own(PQprepare(FConn, name.c_str(), Numbered(sql).c_str(), 0, nullptr));
       Check(r.get());
       it = FCache.emplace(sql, name).first;

@@ -163,8 +163,17 @@ std::string ColumnLetters(int col) {
 }
 
 std::string CellID(int row, int col) {
-  if (row < 1 || col < 1) return "R" + std::to_string(row) + "C" + std::to_string(col);
-  return ColumnLetters(col) + std::to_string(row);
+  std::string id;
+  if (row < 1 || col < 1) {
+    id = 'R';
+    id += std::to_string(row);
+    id += 'C';
+    id += std::to_string(col);
+  } else {
+    id = ColumnLetters(col);
+    id += std::to_string(row);
+  }
+  return id;
 }
 
 std::vector<std::string> SplitParams(const std::string& text) {

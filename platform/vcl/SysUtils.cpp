@@ -247,7 +247,11 @@ TDateTimeParts NowParts() {
 }
 
 std::string FormatDateTime(const std::string& format, const TDateTimeParts& t) {
-  const auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  const auto two = [](int v) {
+    std::string digits = v < 10 ? "0" : "";
+    digits += std::to_string(v);
+    return digits;
+  };
   std::string out;
   for (size_t i = 0; i < format.size();) {
     const char c = AsciiLower(format[i]);
