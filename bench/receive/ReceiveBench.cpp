@@ -5,9 +5,10 @@
 // sqlite3 shell's ".import" into a table with the cell table's key (and into
 // a bare table). Also times the receive with the data check on, and with
 // --pg the receive on PostgreSQL beside a COPY of the same cells. Prints the
-// best of --runs times and the ratios; nothing is asserted.
+// best of --runs times and the ratios; nothing is asserted. "--only receive"
+// times the SQLite receive with the check off and nothing else.
 //
-//   bench_receive [--size month|small] [--runs N] [--pg CONNSTR] [--keep DIR]
+//   bench_receive [--size month|small] [--runs N] [--pg CONNSTR] [--keep DIR] [--only receive]
 #include <memory>
 
 #include "bench/support/BenchSupport.h"
@@ -202,6 +203,10 @@ int main(int argc, char** argv) {
   std::printf("units %d, reports %d, non-empty cells %ld, best of %d\n", size.Units, size.Reports, cells, runs);
 
   TReceiveRun plain = Receive(size, infs, work, lang, "", false, runs);
+  if (options.Only == "receive") {
+    Figure("receive (MVTL_SBJS)", plain.Seconds, cells);
+    return plain.Stored == cells && plain.Failures == 0 ? 0 : 1;
+  }
   TReceiveRun checked = Receive(size, infs, work, lang, "", true, runs);
   auto fresh = [&] { return work.Fresh() / "bare.db"; };
   bool imported = true;

@@ -33,13 +33,15 @@ namespace bench {
 namespace fs = std::filesystem;
 
 // The command line every benchmark takes:
-//   [--size month|small] [--runs N] [--pg CONNSTR] [--keep DIR]
-// The small size runs once unless --runs says otherwise.
+//   [--size month|small] [--runs N] [--pg CONNSTR] [--keep DIR] [--only PART]
+// The small size runs once unless --runs says otherwise. --only times one
+// part of a benchmark alone, for a profiler.
 struct TOptions {
   bool Small = false;
   int Runs = 3;
   std::string Pg;    // a server on which to make a throw-away database
   std::string Keep;  // the folder to work in and keep
+  std::string Only;  // the part to time alone; empty for all
 };
 
 inline TOptions ParseOptions(int argc, char** argv) {
@@ -51,6 +53,7 @@ inline TOptions ParseOptions(int argc, char** argv) {
     else if (a == "--runs") o.Runs = std::max(1, std::atoi(argv[++i])), runsGiven = true;
     else if (a == "--pg") o.Pg = argv[++i];
     else if (a == "--keep") o.Keep = argv[++i];
+    else if (a == "--only") o.Only = argv[++i];
   }
   if (o.Small && !runsGiven) o.Runs = 1;
   return o;
