@@ -84,29 +84,29 @@ int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter)
     StatementError = why;
     return 0;
   };
-  auto one = ParseStatement(sql, Postgres());
-  if (!one) return refuse("the statement text must hold exactly one statement");
-  if (IsTransactionControl(one->Text)) return refuse("a statement may not control transactions");
+  TStatement& one = Parsed;
+  if (!ParseStatement(sql, Postgres(), one)) return refuse("the statement text must hold exactly one statement");
+  if (IsTransactionControl(one.Text)) return refuse("a statement may not control transactions");
   if (InTrn && Doomed) return refuse("the transaction was rolled back by the database");
   if (Injected()) return refuse("injected fault");
-  if (HoldStagingRow(*one)) {
+  if (HoldStagingRow(one)) {
     StatementError.clear();
     return 1;
   }
   TDbBackend& db = Backend();  // sends the rows held so far
   if (InTrn && Doomed) return refuse("the rows held for the staging table were refused: " + HeldRowsError);
   try {
-    if (EmptiesStagingTable(*one)) {
+    if (EmptiesStagingTable(one)) {
       // The server never vacuums a temporary table: emptied by DELETE for
       // every report, it would grow by each report's rows and every later
       // report would scan them all.
-      TStatement truncate = *one;
+      TStatement truncate = one;
       truncate.Text = "TRUNCATE " + StagingTable;
       db.RunText(truncate, InTrn);
       StatementError.clear();
       return 1;
     }
-    db.RunText(*one, InTrn && Postgres());
+    db.RunText(one, InTrn && Postgres());
     StatementError.clear();
     return 1;
   } catch (const EDbError& e) {

@@ -1,30 +1,32 @@
 #include "platform/client/SqlText.h"
 
-#include <cctype>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace mvtl::client {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 // ASCII only, whatever the locale: every statement's every character passes here.
-bool IsWordChar(char c) {
+constexpr bool IsWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 // The server's identifiers also take every non-ASCII byte.
-bool IsIdentChar(char c) { return IsWordChar(c) || static_cast<unsigned char>(c) >= 0x80; }
+constexpr bool IsIdentChar(char c) { return IsWordChar(c) || static_cast<unsigned char>(c) >= 0x80; }
 
 // Moves i past a comment starting at i, if there is one; false when an
 // unterminated block comment runs to the end. With `nested` (the server's
 // rule) each "/*" inside a block comment needs its own "*/".
 bool SkipComment(const std::string& s, size_t& i, bool& skipped, bool nested) {
   skipped = false;
-  if (s.compare(i, 2, "--") == 0) {
+  const bool two = i + 1 < s.size();
+  if (two && s[i] == '-' && s[i + 1] == '-') {
     while (i < s.size() && s[i] != '\n') ++i;
     skipped = true;
-  } else if (s.compare(i, 2, "/*") == 0) {
+  } else if (two && s[i] == '/' && s[i + 1] == '*') {
     int depth = 1;
     i += 2;
     while (depth > 0) {
@@ -48,7 +50,7 @@ bool SkipComment(const std::string& s, size_t& i, bool& skipped, bool nested) {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Case-insensitive equality of a word with an upper-case keyword.
 bool IsKeyword(const std::string& sql, size_t at, size_t length, const char* keyword) {
@@ -58,10 +60,6 @@ bool IsKeyword(const std::string& sql, size_t at, size_t length, const char* key
     if (keyword[k] != c) return false;
   }
   return keyword[length] == '\0';
-}
-
-bool IsWriteVerb(const std::string& word) {
-  return word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE";
 }
 
 // The end of the number starting at i, or npos when what starts there is
@@ -104,21 +102,65 @@ std::optional<TValue> NumberValue(const char* first, const char* last, bool real
 
 }  // namespace
 
-std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres) {
-  TStatement st;
+namespace {
+
+// What the one pass does with a byte: most of a statement is copied into
+// the shape as it stands, a run at a time.
+enum TCharClass : unsigned char {
+  kOther = 0,  // a mark that needs a look of its own
+  kBlank = 1,
+  kIdent = 2,  // letters, '_' and every non-ASCII byte
+  kDigit = 4,
+  kPlain = 8,  // punctuation copied as it stands: ( ) , = < > + * and the like
+};
+
+constexpr std::array<TCharClass, 256> MakeCharClasses() {
+  std::array<TCharClass, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    const char ch = static_cast<char>(c);
+    if (IsBlank(ch)) t[c] = kBlank;
+    else if (IsDigit(ch)) t[c] = kDigit;
+    else if (IsIdentChar(ch)) t[c] = kIdent;
+    else if (c > ' ' && c < 0x7f) t[c] = kPlain;
+    else t[c] = kOther;
+  }
+  for (char c : {'\'', '"', '`', '[', '-', '/', ';', '$', '.', '?', ':', '@'}) t[static_cast<unsigned char>(c)] = kOther;
+  return t;
+}
+
+constexpr std::array<TCharClass, 256> kCharClass = MakeCharClasses();
+
+TCharClass ClassOf(char c) { return kCharClass[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
+bool ParseStatement(const std::string& sql, bool postgres, TStatement& st) {
   std::string& shape = st.Shape;
+  shape.clear();
   shape.reserve(sql.size());
-  st.Literals.reserve(16);
+  st.Literals.clear();
+  st.Shaped = false;
   const size_t n = sql.size();
   size_t i = 0;
   size_t end = std::string::npos;  // position of the terminating ';'
   bool any = false;
   bool ownMarkers = false;  // '?', ':name', '@name' of the text itself
   bool namesOnly = false;   // after a BY: numbers name result columns
+  bool verbSeen = false;
+  bool write = false;
   char last = 0;            // the last character of the shape that is not a blank
-  std::string verb;
   while (i < n) {
     const char c = sql[i];
+    const TCharClass cls = ClassOf(c);
+    if (cls == kPlain && end == std::string::npos) {
+      size_t j = i + 1;
+      while (j < n && ClassOf(sql[j]) == kPlain) ++j;
+      shape.append(sql, i, j - i);
+      last = sql[j - 1];
+      any = true;
+      i = j;
+      continue;
+    }
     if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
       while (i < n && sql[i] != '\n') ++i;
       shape += ' ';
@@ -129,7 +171,7 @@ std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres) 
       int depth = 1;
       i += 2;
       while (depth > 0) {
-        if (i + 1 >= n) return std::nullopt;
+        if (i + 1 >= n) return false;
         if (sql[i] == '*' && sql[i + 1] == '/') {
           --depth;
           i += 2;
@@ -145,19 +187,19 @@ std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres) 
     }
     if (end != std::string::npos) {
       // After the ';' only blanks, comments and further ';' may follow.
-      if (IsBlank(c) || c == ';') {
+      if (cls == kBlank || c == ';') {
         ++i;
         continue;
       }
-      return std::nullopt;
+      return false;
     }
     if (c == ';') {
       end = i++;
       continue;
     }
-    if (IsBlank(c)) {
+    if (cls == kBlank) {
       size_t j = i + 1;
-      while (j < n && IsBlank(sql[j])) ++j;
+      while (j < n && ClassOf(sql[j]) == kBlank) ++j;
       shape.append(sql, i, j - i);
       i = j;
       continue;
@@ -170,14 +212,14 @@ std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres) 
       const size_t start = i++;
       std::string value;
       for (;;) {
-        if (i >= n) return std::nullopt;
+        if (i >= n) return false;
         if (escapes && sql[i] == '\\') {
           i += 2;
           continue;
         }
         // The plain run up to the next quote (or backslash) in one piece.
         size_t stop = escapes ? sql.find_first_of("'\\", i) : sql.find('\'', i);
-        if (stop == std::string::npos) return std::nullopt;
+        if (stop == std::string::npos) return false;
         value.append(sql, i, stop - i);
         i = stop;
         if (sql[i] != '\'') continue;
@@ -201,14 +243,14 @@ std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres) 
     // SQLite also quotes names in backquotes and square brackets.
     if (c == '"' || (!postgres && (c == '`' || c == '['))) {
       size_t close = sql.find(c == '[' ? ']' : c, i + 1);
-      if (close == std::string::npos) return std::nullopt;
+      if (close == std::string::npos) return false;
       shape.append(sql, i, close + 1 - i);
       i = close + 1;
       last = c;
       continue;
     }
-    if (postgres && c == '$') return std::nullopt;
-    const bool startsNumber = (IsDigit(c) || (c == '.' && i + 1 < n && IsDigit(sql[i + 1]))) &&
+    if (postgres && c == '$') return false;
+    const bool startsNumber = (cls == kDigit || (c == '.' && i + 1 < n && IsDigit(sql[i + 1]))) &&
                               (i == 0 || (!IsIdentChar(sql[i - 1]) && sql[i - 1] != '.'));
     if (startsNumber) {
       bool real = false;
@@ -223,11 +265,16 @@ std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres) 
         }
       }
     }
-    if (IsIdentChar(c)) {
-      size_t j = i;
-      while (j < n && IsIdentChar(sql[j])) ++j;
+    if (cls & (kIdent | kDigit)) {
+      size_t j = i + 1;
+      while (j < n && (ClassOf(sql[j]) & (kIdent | kDigit))) ++j;
       const size_t length = j - i;
-      if (verb.empty()) verb = UpperAscii(sql.substr(i, length));
+      if (!verbSeen) {
+        verbSeen = true;
+        write = (length == 6 && (IsKeyword(sql, i, 6, "INSERT") || IsKeyword(sql, i, 6, "UPDATE") ||
+                                 IsKeyword(sql, i, 6, "DELETE"))) ||
+                (length == 7 && IsKeyword(sql, i, 7, "REPLACE"));
+      }
       if (length == 2 && IsKeyword(sql, i, 2, "BY")) namesOnly = true;
       if (length == 4 && (last == ',' || last == '(') && !namesOnly && IsKeyword(sql, i, 4, "NULL")) {
         shape += '?';
@@ -244,13 +291,19 @@ std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres) 
     last = c;
     ++i;
   }
-  if (!any) return std::nullopt;
+  if (!any) return false;
   size_t first = 0;
   size_t stop = end == std::string::npos ? n : end;
   while (first < stop && IsBlank(sql[first])) ++first;
   while (stop > first && IsBlank(sql[stop - 1])) --stop;
   st.Text.assign(sql, first, stop - first);
-  st.Shaped = !ownMarkers && IsWriteVerb(verb);
+  st.Shaped = !ownMarkers && write;
+  return true;
+}
+
+std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres) {
+  TStatement st;
+  if (!ParseStatement(sql, postgres, st)) return std::nullopt;
   return st;
 }
 
@@ -270,10 +323,11 @@ bool IsTransactionControl(const std::string& statement) {
   }
   size_t j = i;
   while (j < statement.size() && IsWordChar(statement[j])) ++j;
-  std::string word = UpperAscii(statement.substr(i, j - i));
-  return word == "BEGIN" || word == "COMMIT" || word == "ROLLBACK" || word == "SAVEPOINT" ||
-         word == "RELEASE" || word == "END" || word == "START" || word == "ABORT" || word == "VACUUM" ||
-         word == "ATTACH" || word == "DETACH" || word == "PRAGMA";
+  static constexpr std::string_view kWords[] = {"BEGIN",  "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE", "END",
+                                                "START",  "ABORT",  "VACUUM",   "ATTACH",    "DETACH",  "PRAGMA"};
+  for (std::string_view word : kWords)
+    if (word.size() == j - i && IsKeyword(statement, i, word.size(), word.data())) return true;
+  return false;
 }
 
 std::string QuoteLiteral(const std::string& text) {

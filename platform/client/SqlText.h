@@ -29,6 +29,9 @@ struct TStatement {
 // The one statement of `sql`, or nothing when it holds none or more than one
 // (the rules of SingleStatement).
 std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres);
+// The same into `statement`, whose buffers are reused: a client parses one
+// statement per row. False when `sql` holds none or more than one.
+bool ParseStatement(const std::string& sql, bool postgres, TStatement& statement);
 
 // The text of the one statement in `sql` with a trailing ';' and blanks
 // removed, or nothing when the text holds no statement or more than one.
