@@ -89,7 +89,10 @@ class TSQLiteBackend : public TDbBackend {
   TDataPacket RunText(const TStatement& statement, bool) override {
     if (statement.Shaped) {
       if (sqlite3_stmt* shaped = ShapeStatement(statement)) {
-        Bind(shaped, statement.Literals);
+        // The literals are bound where they lie, without a copy: they stay
+        // put for the step, and the bindings go before the caller reuses them.
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> unbind(shaped, sqlite3_clear_bindings);
+        Bind(shaped, statement.Literals, SQLITE_STATIC);
         return Step(shaped, true);
       }
     }
@@ -187,7 +190,7 @@ class TSQLiteBackend : public TDbBackend {
     return stmt;
   }
 
-  void Bind(sqlite3_stmt* stmt, const std::vector<TValue>& params) {
+  void Bind(sqlite3_stmt* stmt, const std::vector<TValue>& params, sqlite3_destructor_type keep = SQLITE_TRANSIENT) {
     for (size_t i = 0; i < params.size(); ++i) {
       int n = static_cast<int>(i + 1);
       const TValue& v = params[i];
@@ -197,7 +200,7 @@ class TSQLiteBackend : public TDbBackend {
       else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(stmt, n, *d);
       else {
         const std::string& s = std::get<std::string>(v);
-        rc = sqlite3_bind_text(stmt, n, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text(stmt, n, s.data(), static_cast<int>(s.size()), keep);
       }
       if (rc != SQLITE_OK) throw Error(rc);
     }
