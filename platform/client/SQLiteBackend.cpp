@@ -200,7 +200,12 @@ class TSQLiteBackend : public TDbBackend {
       else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(stmt, n, *d);
       else {
         const std::string& s = std::get<std::string>(v);
-        rc = sqlite3_bind_text(stmt, n, s.data(), static_cast<int>(s.size()), keep);
+        // A length of -1 tells the engine the text ends in a NUL, which spares
+        // it a terminated copy of the value wherever a function reads it (the
+        // length checks of every text column); a text holding a NUL itself
+        // must give its length.
+        const bool terminated = std::memchr(s.data(), '\0', s.size()) == nullptr;
+        rc = sqlite3_bind_text(stmt, n, s.c_str(), terminated ? -1 : static_cast<int>(s.size()), keep);
       }
       if (rc != SQLITE_OK) throw Error(rc);
     }
