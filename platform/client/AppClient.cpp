@@ -672,8 +672,9 @@ std::string TAppClient::GetTmpTblName(const std::string& base) {
   if (base == "DWSJ") {
     if (FImpl->StagingTable.empty()) {
       std::string name = "DWSJ" + FImpl->UniqueTag(7);
-      FImpl->Write(mvtl::client::CreateTemporaryTableStatement(mvtl::client::ReceiveStagingTable(), name,
-                                                               FImpl->Backend().Kind()));
+      for (const std::string& statement : mvtl::client::CreateTemporaryTableStatements(
+               mvtl::client::ReceiveStagingTable(), name, FImpl->Backend().Kind()))
+        FImpl->Write(statement);
       FImpl->StagingTable = name;
       FImpl->StagingInTrn = FImpl->InTrn;
     }

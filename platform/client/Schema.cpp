@@ -257,15 +257,24 @@ bool HasSchema(TDbBackend& db) {
 }
 
 const TTableDef& ReceiveStagingTable() {
+  // Indexed by the coordinates the store joins the dictionaries on.
   static const TTableDef table{"DWSJ", false,
                                {T("DWZD_BH", kCode), T("BBZD_BH", kCode), T("BBZD_DATE", 6), I("HZD_ZB"), I("LZD_ZB"),
                                 T("DYZD_SJ", 255), D("DYZD_DATA"), T("H_BZBM", 11), T("L_BZBM", 11)},
-                               {}, false, {}};
+                               {}, false, {{{"HZD_ZB", "LZD_ZB"}, false}}};
   return table;
 }
 
-std::string CreateTemporaryTableStatement(const TTableDef& table, const std::string& name, int dbKind) {
-  return "CREATE TEMPORARY TABLE " + name + " (" + ColumnList(table, dbKind) + ")";
+std::vector<std::string> CreateTemporaryTableStatements(const TTableDef& table, const std::string& name, int dbKind) {
+  std::vector<std::string> out = {"CREATE TEMPORARY TABLE " + name + " (" + ColumnList(table, dbKind) + ")"};
+  // SQLite joins by nested loops only: a temporary table without an index
+  // gets one built for it whenever a join reads it. PostgreSQL hashes it.
+  if (dbKind == 3) return out;
+  int n = 0;
+  for (const auto& index : table.Indexes)
+    out.push_back(std::string("CREATE ") + (index.Unique ? "UNIQUE " : "") + "INDEX " + name + "_I" +
+                  std::to_string(++n) + " ON " + name + " (" + Join(index.Columns) + ")");
+  return out;
 }
 
 void CreateSchema(TDbBackend& db, const std::string& workYear, const std::string& currentYear) {

@@ -53,8 +53,9 @@ const TTableDef& ReceiveStagingTable();
 // Both backends refuse a text longer than its column: PostgreSQL by the
 // column's type, SQLite by a check on its length in characters.
 std::vector<std::string> CreateTableStatements(const TTableDef& table, const std::string& suffix, int dbKind);
-// CREATE TEMPORARY TABLE of `table` under `name`, without key or indexes.
-std::string CreateTemporaryTableStatement(const TTableDef& table, const std::string& name, int dbKind);
+// CREATE TEMPORARY TABLE of `table` under `name`, without key; its indexes
+// follow on SQLite only.
+std::vector<std::string> CreateTemporaryTableStatements(const TTableDef& table, const std::string& name, int dbKind);
 
 // True when the database holds every table that exists once per database,
 // as one made by CreateSchema does (the host's `mvtl init`).
