@@ -1,6 +1,7 @@
 #include "common/SubmissionPackage.h"
 
 #include <cstddef>
+#include <string_view>
 
 #include "platform/lintavo/TextFuncs.h"
 #include "platform/vcl/IniFiles.h"
@@ -23,11 +24,11 @@ void ReadVersion3Lists(const std::string& descriptionPath, TCodePage cp, std::ve
 }
 
 // Drops the last character of a line, a whole UTF-8 sequence when it is one.
-std::string WithoutClosingCharacter(const std::string& line) {
+std::string_view WithoutClosingCharacter(const std::string& line) {
   if (line.empty()) return line;
   std::size_t end = line.size() - 1;
   while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
-  return line.substr(0, end);
+  return std::string_view(line).substr(0, end);
 }
 
 }  // namespace
@@ -112,7 +113,9 @@ int FindReportSection(const TStringList& lines, const std::string& reportCode) {
 
 TCellFields ParseKeyedCellLine(const std::string& line) {
   static const char* const kKeys[6] = {"HZD_ZB=", ";LZD_ZB=", ";DYZD_SJ=", ";DYZD_DATA=", ";H_BZBM=", ";L_BZBM="};
-  const std::string body = WithoutClosingCharacter(line);
+  // Every cell of a file passes here: the fields are cut from the line in
+  // place, without a copy of it.
+  const std::string_view body = WithoutClosingCharacter(line);
   std::size_t keyAt[6];
   std::size_t valueAt[6];
   std::size_t searchFrom = 0;
@@ -122,7 +125,8 @@ TCellFields ParseKeyedCellLine(const std::string& line) {
     valueAt[k] = keyAt[k] + std::char_traits<char>::length(kKeys[k]);
     searchFrom = valueAt[k];
   }
-  std::string values[6];
+  TCellFields cell;
+  std::string* values[6] = {&cell.Row, &cell.Col, &cell.Text, &cell.Number, &cell.RowCode, &cell.ColCode};
   for (int k = 0; k < 6; ++k) {
     if (keyAt[k] == std::string::npos) continue;
     std::size_t end = body.size();
@@ -131,20 +135,23 @@ TCellFields ParseKeyedCellLine(const std::string& line) {
         end = keyAt[next];
         break;
       }
-    values[k] = body.substr(valueAt[k], end - valueAt[k]);
+    values[k]->assign(body.substr(valueAt[k], end - valueAt[k]));
   }
-  return {values[0], values[1], values[2], values[3], values[4], values[5]};
+  return cell;
 }
 
 TCellFields ParseTabbedCellLine(const std::string& line) {
-  std::string rest = line;
   TCellFields cell;
-  cell.Row = asGetToken(rest, "\t");
-  cell.Col = asGetToken(rest, "\t");
-  cell.Text = asGetToken(rest, "\t");
-  cell.Number = asGetToken(rest, "\t");
-  cell.RowCode = asGetToken(rest, "\t");
-  cell.ColCode = rest;
+  std::string* fields[5] = {&cell.Row, &cell.Col, &cell.Text, &cell.Number, &cell.RowCode};
+  std::size_t from = 0;
+  for (std::string* field : fields) {
+    // A line without further tabs leaves the fields after it empty.
+    if (from == std::string::npos) return cell;
+    const std::size_t tab = line.find('\t', from);
+    field->assign(line, from, tab == std::string::npos ? std::string::npos : tab - from);
+    from = tab == std::string::npos ? std::string::npos : tab + 1;
+  }
+  if (from != std::string::npos) cell.ColCode.assign(line, from, std::string::npos);
   return cell;
 }
 

@@ -1,5 +1,6 @@
 #include "receiving/Dosbjs.h"
 
+#include <utility>
 #include <vector>
 
 #include "checking/Chkimpdata.h"
@@ -173,12 +174,12 @@ std::string TSBJS::DoSBJSFileOneTable() {
   if (!staging.Started()) return Text("TSBJS_DSFOT_6");
   for (int i = first; i < lines.Count() && !IsSectionLine(lines[i]); ++i) {
     TCellFields cell = version == 3 ? ParseTabbedCellLine(lines[i]) : ParseKeyedCellLine(lines[i]);
-    CellRow = cell.Row;
-    CellCol = cell.Col;
-    CellText = cell.Text;
-    CellNumber = cell.Number;
-    CellRowCode = cell.RowCode;
-    CellColCode = cell.ColCode;
+    CellRow = std::move(cell.Row);
+    CellCol = std::move(cell.Col);
+    CellText = std::move(cell.Text);
+    CellNumber = std::move(cell.Number);
+    CellRowCode = std::move(cell.RowCode);
+    CellColCode = std::move(cell.ColCode);
     std::string status = InsertOneCell();
     if (status != Texts.CellDoneFile) {
       staging.Rollback();
