@@ -84,8 +84,8 @@ int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter)
     StatementError = why;
     return 0;
   };
-  TStatement& one = Parsed;
-  if (!ParseStatement(sql, Postgres(), one)) return refuse("the statement text must hold exactly one statement");
+  if (!Statements.Read(sql, Postgres())) return refuse("the statement text must hold exactly one statement");
+  TStatement& one = Statements.Statement();
   if (IsTransactionControl(one.Text)) return refuse("a statement may not control transactions");
   if (InTrn && Doomed) return refuse("the transaction was rolled back by the database");
   if (Injected()) return refuse("injected fault");

@@ -84,7 +84,7 @@ struct TAppClient::Impl {
 
   // Library text.
   int RunLibraryStatement(const std::string& sql, long& counter);
-  mvtl::client::TStatement Parsed;  // the statement being run; its buffers serve the next one
+  mvtl::client::TStatementReader Statements;  // reads each library statement
 
   // PostgreSQL: rows of the staging table inserted inside a transaction are
   // held back, in COPY's text form, and sent as one COPY before anything

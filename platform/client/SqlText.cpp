@@ -134,7 +134,58 @@ TCharClass ClassOf(char c) { return kCharClass[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
-bool ParseStatement(const std::string& sql, bool postgres, TStatement& st) {
+namespace {
+
+// A text literal from the quote at i; i ends past it. False when it is not
+// closed. With `escapes` (E'..') a backslash escapes the next character.
+bool ScanText(const std::string& sql, size_t& i, bool escapes, std::string& value) {
+  const size_t n = sql.size();
+  ++i;
+  for (;;) {
+    if (i >= n) return false;
+    if (escapes && sql[i] == '\\') {
+      i += 2;
+      continue;
+    }
+    // The plain run up to the next quote (or backslash) in one piece.
+    size_t stop = escapes ? sql.find_first_of("'\\", i) : sql.find('\'', i);
+    if (stop == std::string::npos) return false;
+    value.append(sql, i, stop - i);
+    i = stop;
+    if (sql[i] != '\'') continue;
+    if (i + 1 < n && sql[i + 1] == '\'') {
+      value += '\'';
+      i += 2;
+      continue;
+    }
+    ++i;
+    return true;
+  }
+}
+
+// Whether a quote at i opens an E'..' text (server) or an X'..' blob (SQLite).
+bool PrefixedQuote(const std::string& sql, size_t i, bool postgres, bool& escapes, bool& blob) {
+  const bool prefixed = i > 0 && (i < 2 || !IsIdentChar(sql[i - 2]));
+  escapes = postgres && prefixed && (sql[i - 1] == 'E' || sql[i - 1] == 'e');
+  blob = !postgres && prefixed && (sql[i - 1] == 'X' || sql[i - 1] == 'x');
+  return escapes || blob;
+}
+
+bool StartsNumber(const std::string& sql, size_t i) {
+  const char c = sql[i];
+  return (IsDigit(c) || (c == '.' && i + 1 < sql.size() && IsDigit(sql[i + 1]))) &&
+         (i == 0 || (!IsIdentChar(sql[i - 1]) && sql[i - 1] != '.'));
+}
+
+// The one pass; with `layout`, also where the literals of the shape, the
+// first word and the statement's text stand in `sql`.
+bool Parse(const std::string& sql, bool postgres, TStatement& st, TStatementReader::TLayout* layout) {
+  std::vector<TStatementReader::TSlot>* slots = nullptr;
+  if (layout) {
+    layout->Slots.clear();  // keeps its room for the next text
+    layout->VerbEnd = layout->TextBegin = layout->TextTail = 0;
+    slots = &layout->Slots;
+  }
   std::string& shape = st.Shape;
   shape.clear();
   shape.reserve(sql.size());
@@ -206,36 +257,17 @@ bool ParseStatement(const std::string& sql, bool postgres, TStatement& st) {
     }
     any = true;
     if (c == '\'') {
-      const bool prefixed = i > 0 && (i < 2 || !IsIdentChar(sql[i - 2]));
-      const bool escapes = postgres && prefixed && (sql[i - 1] == 'E' || sql[i - 1] == 'e');
-      const bool blob = !postgres && prefixed && (sql[i - 1] == 'X' || sql[i - 1] == 'x');
-      const size_t start = i++;
+      bool escapes = false, blob = false;
+      const bool kept = PrefixedQuote(sql, i, postgres, escapes, blob) || namesOnly;
+      const size_t start = i;
       std::string value;
-      for (;;) {
-        if (i >= n) return false;
-        if (escapes && sql[i] == '\\') {
-          i += 2;
-          continue;
-        }
-        // The plain run up to the next quote (or backslash) in one piece.
-        size_t stop = escapes ? sql.find_first_of("'\\", i) : sql.find('\'', i);
-        if (stop == std::string::npos) return false;
-        value.append(sql, i, stop - i);
-        i = stop;
-        if (sql[i] != '\'') continue;
-        if (i + 1 < n && sql[i + 1] == '\'') {
-          value += '\'';
-          i += 2;
-          continue;
-        }
-        ++i;
-        break;
-      }
-      if (escapes || blob || namesOnly) {
+      if (!ScanText(sql, i, escapes, value)) return false;
+      if (kept) {
         shape.append(sql, start, i - start);
       } else {
         shape += '?';
         st.Literals.emplace_back(std::move(value));
+        if (slots) slots->push_back({start, i, true, last == ',' || last == '('});
       }
       last = '\'';
       continue;
@@ -250,15 +282,14 @@ bool ParseStatement(const std::string& sql, bool postgres, TStatement& st) {
       continue;
     }
     if (postgres && c == '$') return false;
-    const bool startsNumber = (cls == kDigit || (c == '.' && i + 1 < n && IsDigit(sql[i + 1]))) &&
-                              (i == 0 || (!IsIdentChar(sql[i - 1]) && sql[i - 1] != '.'));
-    if (startsNumber) {
+    if ((cls == kDigit || c == '.') && StartsNumber(sql, i)) {
       bool real = false;
       const size_t j = NumberEnd(sql, i, real);
       if (j != std::string::npos && !namesOnly) {
         if (auto v = NumberValue(sql.data() + i, sql.data() + j, real)) {
           shape += '?';
           st.Literals.push_back(std::move(*v));
+          if (slots) slots->push_back({i, j, false, last == ',' || last == '('});
           i = j;
           last = '0';
           continue;
@@ -271,6 +302,7 @@ bool ParseStatement(const std::string& sql, bool postgres, TStatement& st) {
       const size_t length = j - i;
       if (!verbSeen) {
         verbSeen = true;
+        if (layout) layout->VerbEnd = j;
         write = (length == 6 && (IsKeyword(sql, i, 6, "INSERT") || IsKeyword(sql, i, 6, "UPDATE") ||
                                  IsKeyword(sql, i, 6, "DELETE"))) ||
                 (length == 7 && IsKeyword(sql, i, 7, "REPLACE"));
@@ -279,6 +311,7 @@ bool ParseStatement(const std::string& sql, bool postgres, TStatement& st) {
       if (length == 4 && (last == ',' || last == '(') && !namesOnly && IsKeyword(sql, i, 4, "NULL")) {
         shape += '?';
         st.Literals.emplace_back(std::monostate{});
+        if (slots) slots->push_back({i, j, false, true});
       } else {
         shape.append(sql, i, length);
       }
@@ -297,14 +330,86 @@ bool ParseStatement(const std::string& sql, bool postgres, TStatement& st) {
   while (first < stop && IsBlank(sql[first])) ++first;
   while (stop > first && IsBlank(sql[stop - 1])) --stop;
   st.Text.assign(sql, first, stop - first);
+  if (layout) {
+    layout->TextBegin = first;
+    layout->TextTail = n - stop;
+  }
   st.Shaped = !ownMarkers && write;
   return true;
 }
 
+}  // namespace
+
 std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres) {
   TStatement st;
-  if (!ParseStatement(sql, postgres, st)) return std::nullopt;
+  if (!Parse(sql, postgres, st, nullptr)) return std::nullopt;
   return st;
+}
+
+bool TStatementReader::Read(const std::string& sql, bool postgres) {
+  if (FHasTemplate && postgres == FPostgres && ReadRepeat(sql)) return true;
+  FHasTemplate = false;
+  if (!Parse(sql, postgres, FStatement, &FLayout)) return false;
+  // Only a shaped statement whose literals all follow its first word serves:
+  // a NULL in their place before it would be that word.
+  if (FStatement.Shaped && (FLayout.Slots.empty() || FLayout.Slots.front().Begin >= FLayout.VerbEnd)) {
+    FTemplate = sql;
+    FPostgres = postgres;
+    FHasTemplate = true;
+  }
+  return true;
+}
+
+// The text between the literals equals the template's, byte for byte, and
+// each literal is read where the one pass would read one, with the same
+// checks of the characters around it; so the one pass would give the
+// template's shape and these literals. One place reads differently after a
+// quote than after a number or NULL: a '.' that starts a number.
+bool TStatementReader::ReadRepeat(const std::string& sql) {
+  const std::string& t = FTemplate;
+  const std::vector<TSlot>& slots = FLayout.Slots;
+  std::vector<TValue>& literals = FStatement.Literals;
+  literals.clear();
+  size_t from = 0;  // in the template
+  size_t at = 0;    // in sql
+  auto same = [&](size_t to) {
+    const size_t length = to - from;
+    if (sql.size() - at < length || sql.compare(at, length, t, from, length) != 0) return false;
+    at += length;
+    return true;
+  };
+  for (const TSlot& slot : slots) {
+    if (!same(slot.Begin)) return false;
+    if (at >= sql.size()) return false;
+    const char c = sql[at];
+    if (c == '\'') {
+      bool escapes = false, blob = false;
+      if (PrefixedQuote(sql, at, FPostgres, escapes, blob)) return false;
+      if (!slot.Text && slot.End < t.size() && t[slot.End] == '.') return false;
+      std::string value;
+      if (!ScanText(sql, at, false, value)) return false;
+      literals.emplace_back(std::move(value));
+    } else if (StartsNumber(sql, at)) {
+      bool real = false;
+      const size_t end = NumberEnd(sql, at, real);
+      if (end == std::string::npos) return false;
+      std::optional<TValue> v = NumberValue(sql.data() + at, sql.data() + end, real);
+      if (!v) return false;
+      literals.push_back(std::move(*v));
+      at = end;
+    } else {
+      // NULL, a word of its own.
+      if (!slot.NullAllowed || sql.size() - at < 4 || !IsKeyword(sql, at, 4, "NULL") ||
+          (at > 0 && IsIdentChar(sql[at - 1])) || (at + 4 < sql.size() && IsIdentChar(sql[at + 4])))
+        return false;
+      literals.emplace_back(std::monostate{});
+      at += 4;
+    }
+    from = slot.End;
+  }
+  if (!same(t.size()) || at != sql.size()) return false;
+  FStatement.Text.assign(sql, FLayout.TextBegin, sql.size() - FLayout.TextBegin - FLayout.TextTail);
+  return true;
 }
 
 std::optional<std::string> SingleStatement(const std::string& sql, bool postgres) {

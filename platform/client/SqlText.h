@@ -26,12 +26,42 @@ struct TStatement {
   bool Shaped = false;
 };
 
+// Reads statement after statement into one TStatement whose buffers serve
+// every one. A text that repeats the shape of the one read before, as a
+// client's rows of one insert do, is recognised by comparing the text
+// between its literals with that one's, and only its literals are read.
+class TStatementReader {
+ public:
+  // False when `sql` holds no statement or more than one (ParseStatement).
+  bool Read(const std::string& sql, bool postgres);
+  TStatement& Statement() { return FStatement; }
+
+  // Where a literal of the shape stood in the text read in full.
+  struct TSlot {
+    size_t Begin, End;
+    bool Text;         // a quoted text, else a number or NULL
+    bool NullAllowed;  // a NULL here is a literal
+  };
+  struct TLayout {
+    std::vector<TSlot> Slots;
+    size_t VerbEnd = 0;    // where the first word ends
+    size_t TextBegin = 0;  // the statement's Text: from here
+    size_t TextTail = 0;   // to this many bytes before the end
+  };
+
+ private:
+  bool ReadRepeat(const std::string& sql);
+
+  TStatement FStatement;
+  bool FHasTemplate = false;
+  bool FPostgres = false;
+  std::string FTemplate;  // the text read in full that a repeat is compared with
+  TLayout FLayout;        // of FTemplate
+};
+
 // The one statement of `sql`, or nothing when it holds none or more than one
 // (the rules of SingleStatement).
 std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres);
-// The same into `statement`, whose buffers are reused: a client parses one
-// statement per row. False when `sql` holds none or more than one.
-bool ParseStatement(const std::string& sql, bool postgres, TStatement& statement);
 
 // The text of the one statement in `sql` with a trailing ';' and blanks
 // removed, or nothing when the text holds no statement or more than one.

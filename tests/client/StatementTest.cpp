@@ -414,6 +414,51 @@ TEST(SqlText, ShapesAndLiterals) {
   }
 }
 
+// A statement read after another of its shape gives what it gives read
+// alone: every pair of texts made from one pattern, whose gaps take texts,
+// numbers, NULLs and look-alikes that the one pass reads otherwise.
+TEST(SqlText, ReaderGivesWhatTheOnePassGives) {
+  const std::vector<std::string> patterns = {
+      "insert into T (A, B) values (@, @)",
+      " insert into T(A,B) values (@,@);  -- last\n",
+      "update T set A=@ where B=@ and C is null",
+      "delete from T where A in (@@) order by 1",
+      "insert into T values (@ /* c */, X@)",
+      "insert into T values (E@, @)",
+  };
+  const std::vector<std::string> fills = {"'a'", "'it''s'", "12",     "-1.5", ".5e1", "null",   "nul",  "null.5",
+                                          "5.",  "1.2.3",   "0x1F",   "x",    "9e999", "'a' 'b'", "'0'7", "'",
+                                          "?"};
+  for (bool postgres : {false, true})
+    for (const std::string& pattern : patterns) {
+      std::vector<std::string> texts;
+      for (const std::string& a : fills)
+        for (const std::string& b : fills) {
+          std::string text = pattern;
+          const size_t first = text.find('@');
+          text.replace(first, 1, a);
+          const size_t second = text.find('@', first + a.size());
+          if (second != std::string::npos) text.replace(second, 1, b);
+          texts.push_back(text);
+        }
+      std::vector<std::optional<TStatement>> alone;
+      for (const std::string& text : texts) alone.push_back(ParseStatement(text, postgres));
+      for (const std::string& before : texts)
+        for (size_t i = 0; i < texts.size(); ++i) {
+          TStatementReader reader;
+          reader.Read(before, postgres);
+          ASSERT_EQ(reader.Read(texts[i], postgres), alone[i].has_value()) << before << " | " << texts[i];
+          if (!alone[i]) continue;
+          const TStatement& st = reader.Statement();
+          ASSERT_EQ(st.Text, alone[i]->Text) << before << " | " << texts[i];
+          ASSERT_EQ(st.Shaped, alone[i]->Shaped) << before << " | " << texts[i];
+          if (!st.Shaped) continue;
+          ASSERT_EQ(st.Shape, alone[i]->Shape) << before << " | " << texts[i];
+          ASSERT_EQ(st.Literals, alone[i]->Literals) << before << " | " << texts[i];
+        }
+    }
+}
+
 TEST(SqlText, InList) {
   EXPECT_EQ(ParseInList(" in ('a','b''c')"), (std::vector<std::string>{"a", "b'c"}));
   EXPECT_EQ(ParseInList("in ()"), std::vector<std::string>{});
