@@ -107,10 +107,12 @@ std::string TStringList::Text() const {
 
 void TStringList::SetText(const std::string& text) {
   Clear();
+  // A whole data file passes here: each line is built once, in place.
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r' && text[i] != '\n') continue;
-    Add(text.substr(start, i - start));
+    FLines.emplace_back(text, start, i - start);
+    FObjects.push_back(nullptr);
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
