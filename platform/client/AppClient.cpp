@@ -86,7 +86,8 @@ int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter)
   };
   if (!Statements.Read(sql, Postgres())) return refuse("the statement text must hold exactly one statement");
   TStatement& one = Statements.Statement();
-  if (IsTransactionControl(one.Text)) return refuse("a statement may not control transactions");
+  // A shaped statement begins with a write verb: no transaction control.
+  if (!one.Shaped && IsTransactionControl(one.Text)) return refuse("a statement may not control transactions");
   if (InTrn && Doomed) return refuse("the transaction was rolled back by the database");
   if (Injected()) return refuse("injected fault");
   if (HoldStagingRow(one)) {
