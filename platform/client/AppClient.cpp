@@ -136,19 +136,35 @@ TDataPacket TAppClient::Impl::RunLibraryQuery(const std::string& sql, TDbBackend
 
 namespace {
 
-// The value of a held row's column in COPY's text form, or nothing when the
-// client cannot be sure the server takes it as the statement would have.
-std::optional<std::string> CopyField(const TValue& v, const TColumnDef& column) {
-  if (IsNull(v)) return std::string("\\N");
+// True when the client can be sure the database takes `v` into `column` as
+// the statement would have: a text it can measure, an integer the server's
+// INTEGER holds, a number.
+bool Vouched(const TValue& v, const TColumnDef& column) {
+  if (IsNull(v)) return true;
   switch (column.Type) {
     case TColType::Text: {
       const auto* s = std::get_if<std::string>(&v);
-      if (!s || !IsValidUtf8(*s) || s->find('\0') != std::string::npos ||
-          CharCount(*s) > static_cast<size_t>(column.Size))
-        return std::nullopt;
+      return s && IsValidUtf8(*s) && s->find('\0') == std::string::npos &&
+             CharCount(*s) <= static_cast<size_t>(column.Size);
+    }
+    case TColType::Integer: {
+      const auto* i = std::get_if<std::int64_t>(&v);
+      return i && *i >= std::numeric_limits<std::int32_t>::min() && *i <= std::numeric_limits<std::int32_t>::max();
+    }
+    case TColType::Double: return std::holds_alternative<std::int64_t>(v) || std::holds_alternative<double>(v);
+  }
+  return false;
+}
+
+// A vouched value in COPY's text form.
+std::string CopyField(const TValue& v, const TColumnDef& column) {
+  if (IsNull(v)) return "\\N";
+  switch (column.Type) {
+    case TColType::Text: {
+      const std::string& s = std::get<std::string>(v);
       std::string out;
-      out.reserve(s->size());
-      for (char c : *s) {
+      out.reserve(s.size());
+      for (char c : s) {
         if (c == '\\') out += "\\\\";
         else if (c == '\t') out += "\\t";
         else if (c == '\n') out += "\\n";
@@ -157,24 +173,18 @@ std::optional<std::string> CopyField(const TValue& v, const TColumnDef& column) 
       }
       return out;
     }
-    case TColType::Integer: {
-      const auto* i = std::get_if<std::int64_t>(&v);
-      if (!i || *i < std::numeric_limits<std::int32_t>::min() || *i > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-      return std::to_string(*i);
-    }
+    case TColType::Integer: return std::to_string(std::get<std::int64_t>(v));
     case TColType::Double: {
       double d = 0;
       if (const auto* i = std::get_if<std::int64_t>(&v)) d = static_cast<double>(*i);
-      else if (const auto* r = std::get_if<double>(&v)) d = *r;
-      else return std::nullopt;
+      else d = std::get<double>(v);
       if (d == 0) d = 0;  // the server's -0.0 literal is a numeric zero
       char buf[32];
       auto res = std::to_chars(buf, buf + sizeof buf, d);
       return std::string(buf, res.ptr);
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 // The words and marks of a statement's shape.
@@ -200,51 +210,71 @@ std::vector<std::string> ShapeTokens(const std::string& shape) {
 
 }  // namespace
 
-bool TAppClient::Impl::HoldStagingRow(const TStatement& st) {
-  // Only inside a transaction on PostgreSQL, and only rows of the staging
-  // table whose every value the client can vouch for: any other statement
-  // runs as it stands and gives its own result at once.
-  if (!Postgres() || !InTrn || Doomed || StagingTable.empty() || !st.Shaped) return false;
-  const std::vector<std::string> t = ShapeTokens(st.Shape);
+void TAppClient::Impl::RecogniseStagingInsert(const std::string& shape) {
+  THeldShape& h = Staged;
+  h.Shape = shape;
+  h.Table = StagingTable;
+  h.Holds = false;
+  h.Columns.clear();
+  h.Negated.clear();
+  h.ColumnList = "(";
+  const std::vector<std::string> t = ShapeTokens(shape);
   size_t k = 0;
   auto next = [&](const char* expected) { return k < t.size() && t[k] == expected ? (++k, true) : false; };
   if (!next("INSERT") || !next("INTO") || k >= t.size() || t[k++] != UpperAscii(StagingTable) || !next("("))
-    return false;
+    return;
   const TTableDef& table = ReceiveStagingTable();
-  std::vector<const TColumnDef*> columns;
-  std::string columnList = "(";
   do {
     const TColumnDef* column = k < t.size() ? table.Column(t[k++]) : nullptr;
-    if (!column || std::find(columns.begin(), columns.end(), column) != columns.end()) return false;
-    columnList += (columns.empty() ? "" : ",") + column->Name;
-    columns.push_back(column);
+    if (!column || std::find(h.Columns.begin(), h.Columns.end(), column) != h.Columns.end()) return;
+    h.ColumnList += (h.Columns.empty() ? "" : ",") + column->Name;
+    h.Columns.push_back(column);
   } while (next(","));
-  columnList += ")";
-  if (!next(")") || !next("VALUES") || !next("(")) return false;
-  std::string row;
-  size_t literal = 0;
-  for (size_t c = 0; c < columns.size(); ++c) {
-    if (c > 0 && !next(",")) return false;
-    const bool negative = next("-");
-    if (!next("?") || literal >= st.Literals.size()) return false;
-    TValue value = st.Literals[literal++];
-    if (negative) {
+  h.ColumnList += ")";
+  if (!next(")") || !next("VALUES") || !next("(")) return;
+  for (size_t c = 0; c < h.Columns.size(); ++c) {
+    if (c > 0 && !next(",")) return;
+    h.Negated.push_back(next("-"));
+    if (!next("?")) return;
+  }
+  h.Holds = next(")") && k == t.size();
+}
+
+bool TAppClient::Impl::HoldStagingRow(const TStatement& st) {
+  // Only inside a transaction, and only rows of the staging table whose
+  // every value the client can vouch for: any other statement runs as it
+  // stands and gives its own result at once.
+  if (!InTrn || Doomed || StagingTable.empty() || !st.Shaped) return false;
+  // A report's rows share one shape: it is taken apart once.
+  if (st.Shape != Staged.Shape || StagingTable != Staged.Table) RecogniseStagingInsert(st.Shape);
+  const size_t width = Staged.Columns.size();
+  if (!Staged.Holds || st.Literals.size() != width) return false;
+  RowValues.assign(st.Literals.begin(), st.Literals.end());
+  for (size_t c = 0; c < width; ++c) {
+    TValue& value = RowValues[c];
+    if (Staged.Negated[c]) {
       if (auto* i = std::get_if<std::int64_t>(&value)) *i = -*i;
       else if (auto* d = std::get_if<double>(&value)) *d = -*d;
       else return false;
     }
-    std::optional<std::string> field = CopyField(value, *columns[c]);
-    if (!field) return false;
-    row += (c > 0 ? "\t" : "") + *field;
+    if (!Vouched(value, *Staged.Columns[c])) return false;
   }
-  if (!next(")") || k != t.size() || literal != st.Literals.size()) return false;
-  if (!HeldRows.empty() && (columnList != HeldColumns || HeldRows.size() > kHeldRowsBytes)) {
+  const bool full = HeldRows.size() > kHeldRowsBytes || HeldValues.size() > kHeldValues;
+  if ((!HeldRows.empty() || !HeldValues.empty()) && (Staged.ColumnList != HeldColumns || full)) {
     SendHeldRows();
     if (Doomed) return false;
   }
-  HeldColumns = columnList;
-  HeldRows += row;
-  HeldRows += '\n';
+  HeldColumns = Staged.ColumnList;
+  HeldWidth = width;
+  if (Postgres()) {
+    for (size_t c = 0; c < width; ++c) {
+      if (c > 0) HeldRows += '\t';
+      HeldRows += CopyField(RowValues[c], *Staged.Columns[c]);
+    }
+    HeldRows += '\n';
+  } else {
+    for (TValue& value : RowValues) HeldValues.push_back(std::move(value));
+  }
   return true;
 }
 
@@ -255,11 +285,14 @@ bool TAppClient::Impl::EmptiesStagingTable(const TStatement& st) const {
 }
 
 void TAppClient::Impl::SendHeldRows() {
-  if (HeldRows.empty() || !Db) return;
+  if ((HeldRows.empty() && HeldValues.empty()) || !Db) return;
   std::string rows = std::move(HeldRows);
   HeldRows.clear();
+  std::vector<TValue> values = std::move(HeldValues);
+  HeldValues.clear();
   try {
-    Db->CopyRows(StagingTable, HeldColumns, rows);
+    if (Postgres()) Db->CopyRows(StagingTable, HeldColumns, rows);
+    else Db->InsertRows(StagingTable, HeldColumns, HeldWidth, values);
   } catch (const EDbError& e) {
     if (Db->Broken()) throw;
     // Statements that already reported success were refused after all: the
@@ -269,7 +302,10 @@ void TAppClient::Impl::SendHeldRows() {
   }
 }
 
-void TAppClient::Impl::DropHeldRows() { HeldRows.clear(); }
+void TAppClient::Impl::DropHeldRows() {
+  HeldRows.clear();
+  HeldValues.clear();
+}
 
 TDataPacket TAppClient::Impl::Select(const std::string& sql, const std::vector<TValue>& params) {
   TDbBackend& db = Backend();

@@ -6,6 +6,7 @@
 
 #include "platform/client/AppClient.h"
 #include "platform/client/DbBackend.h"
+#include "platform/client/Schema.h"
 
 namespace mvtl::client {
 
@@ -86,14 +87,31 @@ struct TAppClient::Impl {
   int RunLibraryStatement(const std::string& sql, long& counter);
   mvtl::client::TStatementReader Statements;  // reads each library statement
 
-  // PostgreSQL: rows of the staging table inserted inside a transaction are
-  // held back, in COPY's text form, and sent as one COPY before anything
-  // else reaches the connection (Backend(), a query, Commit). Rows the
-  // server refuses then doom the transaction.
+  // Rows of the staging table inserted inside a transaction are held back
+  // and sent before anything else reaches the connection (Backend(), a
+  // query, Commit): on PostgreSQL in COPY's text form as one COPY, on SQLite
+  // as their values, by inserts of many rows each. Rows the database
+  // refuses then doom the transaction.
   static constexpr size_t kHeldRowsBytes = 4 << 20;
+  static constexpr size_t kHeldValues = 1 << 16;
   std::string HeldRows;
+  std::vector<TValue> HeldValues;  // row after row, HeldWidth values each
+  size_t HeldWidth = 0;
   std::string HeldColumns;  // "(A,B,...)" of the held rows
   std::string HeldRowsError;
+  // The shape recognised last as an insert of one row into the staging
+  // table, or not.
+  struct THeldShape {
+    std::string Shape;
+    std::string Table;  // the staging table it was recognised for
+    bool Holds = false;
+    std::vector<const mvtl::client::TColumnDef*> Columns;  // filled in this order
+    std::vector<bool> Negated;                             // the column's literal has a '-' before it
+    std::string ColumnList;                                // "(A,B,...)"
+  };
+  THeldShape Staged;
+  std::vector<TValue> RowValues;  // the row being held
+  void RecogniseStagingInsert(const std::string& shape);
   bool HoldStagingRow(const mvtl::client::TStatement& statement);  // true when held
   void SendHeldRows();
   void DropHeldRows();

@@ -34,6 +34,11 @@ class TDbBackend {
   // Rows in COPY's text form into `table` (columns "(A,B,...)") as one COPY;
   // PostgreSQL only. Raises EDbError with the server's message.
   virtual void CopyRows(const std::string& table, const std::string& columns, const std::string& rows);
+  // Rows of `width` values each, one after the other, into `table` (columns
+  // "(A,B,...)") by inserts of many rows; SQLite only. Raises EDbError with
+  // the database's message; rows inserted before the refused one stay.
+  virtual void InsertRows(const std::string& table, const std::string& columns, size_t width,
+                          const std::vector<TValue>& values);
 
   virtual void Begin() = 0;
   // False when the database did not commit (it rolled back instead).
@@ -46,6 +51,10 @@ class TDbBackend {
 
 inline void TDbBackend::CopyRows(const std::string&, const std::string&, const std::string&) {
   throw EDbError("this database takes no COPY");
+}
+
+inline void TDbBackend::InsertRows(const std::string&, const std::string&, size_t, const std::vector<TValue>&) {
+  throw EDbError("this database takes its rows by COPY");
 }
 
 // Raises EDbError when the file cannot be opened.

@@ -113,6 +113,30 @@ class TSQLiteBackend : public TDbBackend {
     return Step(raw, true);
   }
 
+  void InsertRows(const std::string& table, const std::string& columns, size_t width,
+                  const std::vector<TValue>& values) override {
+    if (width == 0) return;
+    const size_t rows = values.size() / width;
+    for (size_t done = 0; done < rows;) {
+      // Inserts of 64, 32, ... 1 rows: a handful of prepared statements
+      // serves every count of rows.
+      size_t chunk = kRowsPerInsert;
+      while (chunk > rows - done) chunk /= 2;
+      std::string sql = "INSERT INTO " + table + " " + columns + " VALUES ";
+      std::string row = "(";
+      for (size_t c = 0; c < width; ++c) row += c ? ",?" : "?";
+      row += ")";
+      for (size_t r = 0; r < chunk; ++r) sql += (r ? "," : "") + row;
+      sqlite3_stmt* stmt = Cached(sql);
+      // The values stay put until the step is done; the bindings go with it.
+      std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> unbind(stmt, sqlite3_clear_bindings);
+      for (size_t i = 0; i < chunk * width; ++i)
+        BindValue(stmt, static_cast<int>(i + 1), values[done * width + i], SQLITE_STATIC);
+      Step(stmt, false);
+      done += chunk;
+    }
+  }
+
   void Begin() override { Script("BEGIN IMMEDIATE"); }
 
   bool CommitTransaction() override {
@@ -191,24 +215,24 @@ class TSQLiteBackend : public TDbBackend {
   }
 
   void Bind(sqlite3_stmt* stmt, const std::vector<TValue>& params, sqlite3_destructor_type keep = SQLITE_TRANSIENT) {
-    for (size_t i = 0; i < params.size(); ++i) {
-      int n = static_cast<int>(i + 1);
-      const TValue& v = params[i];
-      int rc = SQLITE_OK;
-      if (IsNull(v)) rc = sqlite3_bind_null(stmt, n);
-      else if (auto p = std::get_if<std::int64_t>(&v)) rc = sqlite3_bind_int64(stmt, n, *p);
-      else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(stmt, n, *d);
-      else {
-        const std::string& s = std::get<std::string>(v);
-        // A length of -1 tells the engine the text ends in a NUL, which spares
-        // it a terminated copy of the value wherever a function reads it (the
-        // length checks of every text column); a text holding a NUL itself
-        // must give its length.
-        const bool terminated = std::memchr(s.data(), '\0', s.size()) == nullptr;
-        rc = sqlite3_bind_text(stmt, n, s.c_str(), terminated ? -1 : static_cast<int>(s.size()), keep);
-      }
-      if (rc != SQLITE_OK) throw Error(rc);
+    for (size_t i = 0; i < params.size(); ++i) BindValue(stmt, static_cast<int>(i + 1), params[i], keep);
+  }
+
+  void BindValue(sqlite3_stmt* stmt, int n, const TValue& v, sqlite3_destructor_type keep) {
+    int rc = SQLITE_OK;
+    if (IsNull(v)) rc = sqlite3_bind_null(stmt, n);
+    else if (auto p = std::get_if<std::int64_t>(&v)) rc = sqlite3_bind_int64(stmt, n, *p);
+    else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(stmt, n, *d);
+    else {
+      const std::string& s = std::get<std::string>(v);
+      // A length of -1 tells the engine the text ends in a NUL, which spares
+      // it a terminated copy of the value wherever a function reads it (the
+      // length checks of every text column); a text holding a NUL itself
+      // must give its length.
+      const bool terminated = std::memchr(s.data(), '\0', s.size()) == nullptr;
+      rc = sqlite3_bind_text(stmt, n, s.c_str(), terminated ? -1 : static_cast<int>(s.size()), keep);
     }
+    if (rc != SQLITE_OK) throw Error(rc);
   }
 
   TDataPacket Step(sqlite3_stmt* stmt, bool rows) {
@@ -265,6 +289,7 @@ class TSQLiteBackend : public TDbBackend {
   // Library statements by shape: a few kinds of statement, each run many
   // times with other values.
   static constexpr std::size_t kShapeCacheSize = 32;
+  static constexpr std::size_t kRowsPerInsert = 64;
 
   sqlite3* FDb = nullptr;
   std::unordered_map<std::string, sqlite3_stmt*> FCache;

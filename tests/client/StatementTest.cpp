@@ -316,7 +316,6 @@ TEST_P(StatementTest, StatementsSharingAShapeKeepTheirOwnValues) {
 }
 
 TEST_P(StatementTest, StagedRowsHeldBackStandOrFallWithTheirTransaction) {
-  if (Db().Backend() != TBackend::PostgreSQL) GTEST_SKIP() << "staged rows are held back on PostgreSQL only";
   TAppClient& c = Client();
   const std::string staging = c.GetTmpTblName("DWSJ");
   auto row = [&](const std::string& values) {
@@ -338,7 +337,7 @@ TEST_P(StatementTest, StagedRowsHeldBackStandOrFallWithTheirTransaction) {
 
   // A refusal that only sending reveals dooms the transaction: the statement
   // that sends them fails, and so does the commit.
-  c.Backend().Script("ALTER TABLE " + staging + " ADD CHECK (DYZD_DATA < 100)");
+  Db().RefuseStagedDataFrom(100);
   ASSERT_EQ(c.StartTRN(), 1);
   EXPECT_EQ(row("'9', 2, 1, null, 1"), 1);
   EXPECT_EQ(row("'9', 2, 2, null, 500"), 1);

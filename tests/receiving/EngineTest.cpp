@@ -455,11 +455,10 @@ TEST_P(ReceiveEngine, ARefusedCommitIsLoggedWithItsStep) {
   EXPECT_EQ(Receive(empty, {"ZCFZ"})[2], Failed("0101", "ZCFZ", Lang.Text("TSBJS_DST_1")));
 }
 
-TEST_P(ReceiveEngine, ACellTheServerRefusesOnlyWhenTheStagedRowsAreSentStoresNothingOfTheReport) {
-  if (Db().Backend() != TBackend::PostgreSQL) GTEST_SKIP() << "staged rows are held back on PostgreSQL only";
-  // A rule of the server the client cannot know of: its refusal comes at the
-  // staging commit, after every insert had succeeded.
-  Client().Backend().Script("ALTER TABLE " + Client().GetTmpTblName("DWSJ") + " ADD CHECK (DYZD_DATA < 1000)");
+TEST_P(ReceiveEngine, ACellTheDatabaseRefusesOnlyWhenTheStagedRowsAreSentStoresNothingOfTheReport) {
+  // A rule of the database the client cannot know of: its refusal comes at
+  // the staging commit, after every insert had succeeded.
+  Db().RefuseStagedDataFrom(1000);
   std::vector<TDW> units{Package(OneReport("0101", 3, "ZCFZ", {Cell(4, 2, "", "1"), Cell(5, 2, "", "5000")}))};
   const std::vector<std::string> cells = Cells("0101", "ZCFZ");
   ASSERT_FALSE(cells.empty());

@@ -190,6 +190,16 @@ TDataPacket TTestDb::Query(const std::string& sql, const std::vector<TValue>& pa
   return FDirect->Query(sql, params);
 }
 
+void TTestDb::RefuseStagedDataFrom(int limit) {
+  const std::string staging = Client().GetTmpTblName("DWSJ");
+  const std::string n = std::to_string(limit);
+  if (FBackend == TBackend::PostgreSQL)
+    Client().Backend().Script("ALTER TABLE " + staging + " ADD CHECK (DYZD_DATA < " + n + ")");
+  else
+    Client().Backend().Script("CREATE TEMP TRIGGER " + staging + "_RULE BEFORE INSERT ON " + staging +
+                              " WHEN NEW.DYZD_DATA >= " + n + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+}
+
 long long TTestDb::Count(const std::string& table, const std::string& where) {
   TDataPacket p = Query("SELECT COUNT(*) FROM " + table + (where.empty() ? "" : " WHERE " + where));
   return std::get<std::int64_t>(p.Rows.at(0).at(0));

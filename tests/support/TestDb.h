@@ -65,6 +65,11 @@ class TTestDb {
   // --unit-db-template CONNSTR".
   std::vector<std::string> HostOptions() const;
 
+  // A rule of the database the client cannot know of, on the client's own
+  // staging table: a row with DYZD_DATA of `limit` or more is refused when
+  // it reaches the table.
+  void RefuseStagedDataFrom(int limit);
+
   // Direct access, outside the client's counters and faults.
   void Exec(const std::string& sql, const std::vector<TValue>& params = {});
   TDataPacket Query(const std::string& sql, const std::vector<TValue>& params = {});
