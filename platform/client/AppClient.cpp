@@ -240,7 +240,7 @@ void TAppClient::Impl::RecogniseStagingInsert(const std::string& shape) {
   h.Holds = next(")") && k == t.size();
 }
 
-bool TAppClient::Impl::HoldStagingRow(const TStatement& st) {
+bool TAppClient::Impl::HoldStagingRow(TStatement& st) {
   // Only inside a transaction, and only rows of the staging table whose
   // every value the client can vouch for: any other statement runs as it
   // stands and gives its own result at once.
@@ -249,15 +249,11 @@ bool TAppClient::Impl::HoldStagingRow(const TStatement& st) {
   if (st.Shape != Staged.Shape || StagingTable != Staged.Table) RecogniseStagingInsert(st.Shape);
   const size_t width = Staged.Columns.size();
   if (!Staged.Holds || st.Literals.size() != width) return false;
-  RowValues.assign(st.Literals.begin(), st.Literals.end());
+  // A number vouched for is vouched for negated too.
   for (size_t c = 0; c < width; ++c) {
-    TValue& value = RowValues[c];
-    if (Staged.Negated[c]) {
-      if (auto* i = std::get_if<std::int64_t>(&value)) *i = -*i;
-      else if (auto* d = std::get_if<double>(&value)) *d = -*d;
-      else return false;
-    }
-    if (!Vouched(value, *Staged.Columns[c])) return false;
+    const TValue& value = st.Literals[c];
+    const bool number = std::holds_alternative<std::int64_t>(value) || std::holds_alternative<double>(value);
+    if ((Staged.Negated[c] && !number) || !Vouched(value, *Staged.Columns[c])) return false;
   }
   const bool full = HeldRows.size() > kHeldRowsBytes || HeldValues.size() > kHeldValues;
   if ((!HeldRows.empty() || !HeldValues.empty()) && (Staged.ColumnList != HeldColumns || full)) {
@@ -266,15 +262,21 @@ bool TAppClient::Impl::HoldStagingRow(const TStatement& st) {
   }
   HeldColumns = Staged.ColumnList;
   HeldWidth = width;
-  if (Postgres()) {
-    for (size_t c = 0; c < width; ++c) {
-      if (c > 0) HeldRows += '\t';
-      HeldRows += CopyField(RowValues[c], *Staged.Columns[c]);
+  // Held, the statement is done with: its literals are taken over.
+  for (size_t c = 0; c < width; ++c) {
+    TValue& value = st.Literals[c];
+    if (Staged.Negated[c]) {
+      if (auto* i = std::get_if<std::int64_t>(&value)) *i = -*i;
+      else if (auto* d = std::get_if<double>(&value)) *d = -*d;
     }
-    HeldRows += '\n';
-  } else {
-    for (TValue& value : RowValues) HeldValues.push_back(std::move(value));
+    if (Postgres()) {
+      if (c > 0) HeldRows += '\t';
+      HeldRows += CopyField(value, *Staged.Columns[c]);
+    } else {
+      HeldValues.push_back(std::move(value));
+    }
   }
+  if (Postgres()) HeldRows += '\n';
   return true;
 }
 

@@ -110,9 +110,9 @@ struct TAppClient::Impl {
     std::string ColumnList;                                // "(A,B,...)"
   };
   THeldShape Staged;
-  std::vector<TValue> RowValues;  // the row being held
   void RecogniseStagingInsert(const std::string& shape);
-  bool HoldStagingRow(const mvtl::client::TStatement& statement);  // true when held
+  // True when held; the statement's literals are then taken.
+  bool HoldStagingRow(mvtl::client::TStatement& statement);
   void SendHeldRows();
   void DropHeldRows();
   // "delete from" the staging table with no condition (PostgreSQL runs it as TRUNCATE).
