@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace mvtl::client {
@@ -374,7 +375,7 @@ bool TStatementReader::ReadRepeat(const std::string& sql) {
   size_t at = 0;    // in sql
   auto same = [&](size_t to) {
     const size_t length = to - from;
-    if (sql.size() - at < length || sql.compare(at, length, t, from, length) != 0) return false;
+    if (sql.size() - at < length || std::memcmp(sql.data() + at, t.data() + from, length) != 0) return false;
     at += length;
     return true;
   };
