@@ -144,7 +144,11 @@ bool Vouched(const TValue& v, const TColumnDef& column) {
   switch (column.Type) {
     case TColType::Text: {
       const auto* s = std::get_if<std::string>(&v);
-      return s && IsValidUtf8(*s) && s->find('\0') == std::string::npos &&
+      if (!s) return false;
+      // Most texts are plain ASCII: one look at each byte settles them.
+      if (std::all_of(s->begin(), s->end(), [](char c) { return c > 0 && c < 0x7f; }))
+        return s->size() <= static_cast<size_t>(column.Size);
+      return IsValidUtf8(*s) && s->find('\0') == std::string::npos &&
              CharCount(*s) <= static_cast<size_t>(column.Size);
     }
     case TColType::Integer: {
@@ -262,6 +266,7 @@ bool TAppClient::Impl::HoldStagingRow(TStatement& st) {
   }
   HeldColumns = Staged.ColumnList;
   HeldWidth = width;
+  const bool copy = Postgres();
   // Held, the statement is done with: its literals are taken over.
   for (size_t c = 0; c < width; ++c) {
     TValue& value = st.Literals[c];
@@ -269,14 +274,14 @@ bool TAppClient::Impl::HoldStagingRow(TStatement& st) {
       if (auto* i = std::get_if<std::int64_t>(&value)) *i = -*i;
       else if (auto* d = std::get_if<double>(&value)) *d = -*d;
     }
-    if (Postgres()) {
+    if (copy) {
       if (c > 0) HeldRows += '\t';
       HeldRows += CopyField(value, *Staged.Columns[c]);
     } else {
       HeldValues.push_back(std::move(value));
     }
   }
-  if (Postgres()) HeldRows += '\n';
+  if (copy) HeldRows += '\n';
   return true;
 }
 
