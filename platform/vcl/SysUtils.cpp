@@ -153,16 +153,24 @@ bool TryParseNumber(const std::string& s, double& value) {
   const bool negative = s[0] == '-';
   double v = 0;
   // from_chars never looks at the locale; it takes neither a sign nor "5." so
-  // the mantissa is handed over without a dangling point.
-  std::string body = s.substr(start);
-  const size_t exp = body.find_first_of("eE");
-  const size_t mantissaEnd = exp == std::string::npos ? body.size() : exp;
-  if (mantissaEnd > 0 && body[mantissaEnd - 1] == '.') body.erase(mantissaEnd - 1, 1);
-  const auto result = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
+  // the mantissa is handed over without a dangling point (a copy only then:
+  // every received cell passes here).
+  const char* first = s.data() + start;
+  const char* last = s.data() + s.size();
+  std::string body;
+  size_t mantissaEnd = start;
+  while (mantissaEnd < s.size() && s[mantissaEnd] != 'e' && s[mantissaEnd] != 'E') ++mantissaEnd;
+  if (mantissaEnd > start && s[mantissaEnd - 1] == '.') {
+    body = s.substr(start);
+    body.erase(mantissaEnd - 1 - start, 1);
+    first = body.data();
+    last = first + body.size();
+  }
+  const auto result = std::from_chars(first, last, v, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
     if (LeadingExponent(s) > 0) return false;  // overflow
     v = 0;                                      // underflow reads as zero
-  } else if (result.ec != std::errc() || result.ptr != body.data() + body.size()) {
+  } else if (result.ec != std::errc() || result.ptr != last) {
     return false;
   }
   if (!std::isfinite(v)) return false;

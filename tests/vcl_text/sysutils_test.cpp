@@ -73,6 +73,7 @@ TEST(SysUtils, NumberGrammarIsStrictFiniteAndLocaleFree) {
       {"-0.001", true, -0.001},
       {"+3", true, 3},
       {"5.", true, 5},
+      {"-5.e1", true, -50},
       {".5", true, 0.5},
       {"-.5", true, -0.5},
       {"1e3", true, 1000},
