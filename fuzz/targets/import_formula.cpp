@@ -9,6 +9,7 @@
 #include "platform/havix/CaObject.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ScriptedDesktop.h"
+#include "tests/support/PickerGesture.h"
 
 MVTL_COMMAND(MVTL_DIYEXPIMP);
 MVTL_COMMAND(MVTL_MASTERADDGSIMP);
@@ -23,13 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ScriptedDesktop desktop;
   desktop.OnFailure = [](const std::string&) {};
   TDesktopScope scope(desktop);
-  desktop.OnForm("wGSJS", [](TUser& user) {
-    user.Click("btnSelFile");
-    user.Tick("cbAllDW");
-    user.Tick("cbAllBB");
-    user.Click("btnOK");
-  });
-  desktop.Open({inf});
+  PickEveryUnitAndReport(desktop, "wGSJS", {inf});
   for (int i = 0; i < 8; ++i) desktop.Choice(1 + static_cast<int>(size / 7 % 3));  // continue, continue always, stop
   desktop.OnForm("wBBZR50Result", [](TUser& user) { user.Click("btnClose"); });
   TApplication host("host");

@@ -16,6 +16,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "receiving/Importunitdata50.h"
 #include "tests/support/CommandTest.h"
+#include "tests/support/PickerGesture.h"
 #include "tests/support/TempFolder.h"
 
 MVTL_COMMAND(MVTL_SBJS);
@@ -85,13 +86,7 @@ class FilesFromOutside : public CommandTest {
     for (const std::string& line : lines) data += line + "\r\n";
     Write("0101.dat", data);
     std::vector<std::string> log;
-    desktop.OnForm("wGSJS", [](TUser& user) {
-      user.Click("btnSelFile");
-      user.Tick("cbAllDW");
-      user.Tick("cbAllBB");
-      user.Click("btnOK");
-    });
-    desktop.Open({inf});
+    PickEveryUnitAndReport(desktop, "wGSJS", {inf});
     desktop.OnForm("wBBZR50Result", [&log](TUser& user) {
       for (const std::string& line : user.Form().Get<TMemo>("Memo")->Lines()) log.push_back(line);
       user.Click("btnClose");

@@ -16,6 +16,7 @@
 #include "receiving/Importunitdata50.h"
 #include "formulas/Formbbzr50result.h"
 #include "tests/support/CommandTest.h"
+#include "tests/support/PickerGesture.h"
 #include "tests/support/TempFolder.h"
 
 MVTL_COMMAND(MVTL_SBJS);
@@ -254,13 +255,7 @@ TEST_P(HostileValues, FormulaImport) {
                       "TYPE=3\r\n[REPORTS]\r\nSBBH=(\"ZCFZ\")\r\nBBMC=(\"b\")\r\n");
     Write("0101.dat", Gb("[[ZCFZ]]\r\n4\t2\t0\t0\t" + value + "\r\n"));
     std::vector<std::string> log;
-    desktop.OnForm("wGSJS", [](TUser& user) {
-      user.Click("btnSelFile");
-      user.Tick("cbAllDW");
-      user.Tick("cbAllBB");
-      user.Click("btnOK");
-    });
-    desktop.Open({(Folder.Path() / "0101.inf").string()});
+    PickEveryUnitAndReport(desktop, "wGSJS", {(Folder.Path() / "0101.inf").string()});
     desktop.OnForm("wBBZR50Result", [&](TUser& user) {
       auto& form = static_cast<TwBBZR50Result&>(user.Form());
       log.assign(form.Memo->Lines().begin(), form.Memo->Lines().end());
