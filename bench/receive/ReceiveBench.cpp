@@ -5,10 +5,11 @@
 // sqlite3 shell's ".import" into a table with the cell table's key (and into
 // a bare table). Also times the receive with the data check on, and with
 // --pg the receive on PostgreSQL beside a COPY of the same cells. Prints the
-// best of --runs times and the ratios; nothing is asserted. "--only receive"
-// times the SQLite receive with the check off and nothing else.
+// best of --runs rounds, each running every part once, and the ratios;
+// nothing is asserted. "--only receive" times the SQLite receive with the
+// check off and nothing else, "--only check" the same with the check on.
 //
-//   bench_receive [--size month|small] [--runs N] [--pg CONNSTR] [--keep DIR] [--only receive]
+//   bench_receive [--size month|small] [--runs N] [--pg CONNSTR] [--keep DIR] [--only receive|check]
 #include <memory>
 
 #include "bench/support/BenchSupport.h"
@@ -149,39 +150,37 @@ struct TReceiveRun {
   std::string FirstFailure;
 };
 
-// The best of `runs` receives, each into a fresh database.
-TReceiveRun Receive(const TSize& size, const std::vector<std::string>& infs, TWorkDir& dir, TMultLang& lang,
-                    const std::string& pgAdmin, bool check, int runs) {
-  TReceiveRun best;
+// One receive into a fresh database.
+TReceiveRun Receive(const std::vector<std::string>& infs, const TSize& size, TWorkDir& dir, TMultLang& lang,
+                    const std::string& pgAdmin, bool check) {
   const std::string success = lang.GetLang("Mosvantrel", "TSBJS_DSBJSF_3");
-  for (int i = 0; i < runs; ++i) {
-    std::unique_ptr<TPgDatabase> pg;
-    if (!pgAdmin.empty()) pg = std::make_unique<TPgDatabase>(pgAdmin);
-    const fs::path folder = dir.Fresh();
-    const fs::path file = folder / "head.db";
-    TAppClient client;
-    OpenClient(client, lang, file.string(), pg ? pg->ConnInfo() : "");
-    CreateDictionaries(client.Backend(), size, "202603");
+  std::unique_ptr<TPgDatabase> pg;
+  if (!pgAdmin.empty()) pg = std::make_unique<TPgDatabase>(pgAdmin);
+  const fs::path folder = dir.Fresh();
+  TAppClient client;
+  OpenClient(client, lang, (folder / "head.db").string(), pg ? pg->ConnInfo() : "");
+  CreateDictionaries(client.Backend(), size, "202603");
 
-    TBenchDesktop desktop;
-    desktop.Files = infs;
-    desktop.CheckData = check;
-    TDesktopScope scope(desktop);
-    THostParam param{};
-    param.HostApp = &PlatformApplication();
-    param.AppClient = &client;
-    double seconds = Time([&] { MVTL_SBJS(&param); });
-    TReceiveRun run;
-    run.Seconds = seconds;
-    run.Stored = CountRows(client.Backend(), "HZDWSJ");
-    run.LogLines = static_cast<long>(desktop.Log.size()) - 2;
-    for (std::size_t l = 2; l < desktop.Log.size(); ++l)
-      if (desktop.Log[l].find(success) == std::string::npos && run.Failures++ == 0) run.FirstFailure = desktop.Log[l];
-    if (run.Seconds < best.Seconds) best = run;
-    client.Disconnect();
-    fs::remove_all(folder);
-  }
-  return best;
+  TBenchDesktop desktop;
+  desktop.Files = infs;
+  desktop.CheckData = check;
+  TDesktopScope scope(desktop);
+  THostParam param{};
+  param.HostApp = &PlatformApplication();
+  param.AppClient = &client;
+  TReceiveRun run;
+  run.Seconds = Time([&] { MVTL_SBJS(&param); });
+  run.Stored = CountRows(client.Backend(), "HZDWSJ");
+  run.LogLines = static_cast<long>(desktop.Log.size()) - 2;
+  for (std::size_t l = 2; l < desktop.Log.size(); ++l)
+    if (desktop.Log[l].find(success) == std::string::npos && run.Failures++ == 0) run.FirstFailure = desktop.Log[l];
+  client.Disconnect();
+  fs::remove_all(folder);
+  return run;
+}
+
+void KeepFaster(TReceiveRun& best, const TReceiveRun& run) {
+  if (run.Seconds < best.Seconds) best = run;
 }
 
 }  // namespace
@@ -202,24 +201,45 @@ int main(int argc, char** argv) {
   long cells = WritePackages(size, dir / "packages", "202603", infs, tsv);
   std::printf("units %d, reports %d, non-empty cells %ld, best of %d\n", size.Units, size.Reports, cells, runs);
 
-  TReceiveRun plain = Receive(size, infs, work, lang, "", false, runs);
-  if (options.Only == "receive") {
-    Figure("receive (MVTL_SBJS)", plain.Seconds, cells);
-    return plain.Stored == cells && plain.Failures == 0 ? 0 : 1;
+  if (options.Only == "receive" || options.Only == "check") {
+    TReceiveRun alone;
+    for (int i = 0; i < runs; ++i) KeepFaster(alone, Receive(infs, size, work, lang, "", options.Only == "check"));
+    Figure(options.Only == "check" ? "receive, data check on" : "receive (MVTL_SBJS)", alone.Seconds, cells);
+    return alone.Stored == cells && alone.Failures == 0 ? 0 : 1;
   }
-  TReceiveRun checked = Receive(size, infs, work, lang, "", true, runs);
+
+  // Every part runs once per round, so that a slow spell of a shared machine
+  // weighs on each part alike rather than on whichever ran during it.
+  std::unique_ptr<TPgDatabase> copyDb;
+  if (!pgAdmin.empty()) {
+    copyDb = std::make_unique<TPgDatabase>(pgAdmin);
+    mvtl::client::OpenPostgresBackend(copyDb->ConnInfo())->Script(CreateLike("HZDWSJ", "CELLS", 3));
+  }
+  TReceiveRun plain, checked, pg;
+  double keyed = 1e300, bare = 1e300, copy = 1e300;
+  bool imported = true, copied = true;
   auto fresh = [&] { return work.Fresh() / "bare.db"; };
-  bool imported = true;
-  double keyed = Best(runs, nullptr, [&] {
-    imported = SqliteImport(fresh(), CreateLike("HZDWSJ", "CELLS", 2), tsv, "CELLS") && imported;
-  });
-  double bare = Best(runs, nullptr, [&] {
-    imported = SqliteImport(fresh(),
-                            "create table CELLS (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, "
-                                         "H_BZBM, L_BZBM, DYZD_SJ, DYZD_DATA)",
-                            tsv, "CELLS") &&
-               imported;
-  });
+  for (int i = 0; i < runs; ++i) {
+    KeepFaster(plain, Receive(infs, size, work, lang, "", false));
+    KeepFaster(checked, Receive(infs, size, work, lang, "", true));
+    const fs::path keyedDb = fresh();
+    keyed = std::min(keyed, Time([&] {
+      imported = SqliteImport(keyedDb, CreateLike("HZDWSJ", "CELLS", 2), tsv, "CELLS") && imported;
+    }));
+    const fs::path bareDb = fresh();
+    bare = std::min(bare, Time([&] {
+      imported = SqliteImport(bareDb,
+                              "create table CELLS (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, "
+                                           "H_BZBM, L_BZBM, DYZD_SJ, DYZD_DATA)",
+                              tsv, "CELLS") &&
+                 imported;
+    }));
+    if (copyDb) {
+      KeepFaster(pg, Receive(infs, size, work, lang, pgAdmin, false));
+      mvtl::client::OpenPostgresBackend(copyDb->ConnInfo())->Script("TRUNCATE CELLS");
+      copy = std::min(copy, Time([&] { copied = PgCopy(copyDb->ConnInfo(), "CELLS", tsv) && copied; }));
+    }
+  }
 
   bool sound = plain.Stored == cells && plain.Failures == 0 && checked.Stored == cells && checked.Failures == 0;
   std::printf("SQLite: %ld cells stored, %ld log lines, %ld failed reports (check on: %ld stored, %ld failed)\n",
@@ -238,16 +258,7 @@ int main(int argc, char** argv) {
   }
   Ratio("ratio check on / check off", checked.Seconds / plain.Seconds, 1.5);
 
-  if (!pgAdmin.empty()) {
-    TReceiveRun pg = Receive(size, infs, work, lang, pgAdmin, false, runs);
-    bool copied = true;
-    double copy = 1e300;
-    {
-      TPgDatabase db(pgAdmin);
-      mvtl::client::OpenPostgresBackend(db.ConnInfo())->Script(CreateLike("HZDWSJ", "CELLS", 3));
-      copy = Best(runs, [&] { mvtl::client::OpenPostgresBackend(db.ConnInfo())->Script("TRUNCATE CELLS"); },
-                  [&] { copied = PgCopy(db.ConnInfo(), "CELLS", tsv) && copied; });
-    }
+  if (copyDb) {
     sound = sound && pg.Stored == cells && pg.Failures == 0;
     std::printf("PostgreSQL: %ld cells stored, %ld failed reports\n", pg.Stored, pg.Failures);
     Figure("receive on PostgreSQL", pg.Seconds, cells);
