@@ -285,13 +285,14 @@ void TChkImpData::DoCheckCell() {
       " and " + DictOf("BBZD.") + " and HZD.HZD_ZB > BBZD.BBZD_TITLE + BBZD.BBZD_HEAD" +
       " and HZD.HZD_ZB <= BBZD.BBZD_TITLE + BBZD.BBZD_HEAD + BBZD.BBZD_BT order by HZB, LZB");
   TQueryScope closing(q);
+  // Looked up once: a report may hold thousands of such cells.
+  const std::string notNumber = Lang("TCID_DCC_1");
   for (q.First(); !q.Eof(); q.Next()) {
     const std::string text = Trim(q.FieldByName("CDATA")->AsString());
     double value = 0;
     // Several blanks sort above one blank, yet the cell is as blank.
     if (text.empty() || TryParseNumber(text, value)) continue;
-    AddFinding(CellID(q.FieldByName("HZB")->AsInteger(), q.FieldByName("LZB")->AsInteger()) + Lang("TCID_DCC_1") +
-               text);
+    AddFinding(CellID(q.FieldByName("HZB")->AsInteger(), q.FieldByName("LZB")->AsInteger()) + notNumber + text);
   }
 }
 
