@@ -7,9 +7,10 @@
 // --pg the receive on PostgreSQL beside a COPY of the same cells. Prints the
 // best of --runs rounds, each running every part once, and the ratios;
 // nothing is asserted. "--only receive" times the SQLite receive with the
-// check off and nothing else, "--only check" the same with the check on.
+// check off and nothing else, "--only check" the same with the check on,
+// "--only pg" (with --pg) the receive on PostgreSQL.
 //
-//   bench_receive [--size month|small] [--runs N] [--pg CONNSTR] [--keep DIR] [--only receive|check]
+//   bench_receive [--size month|small] [--runs N] [--pg CONNSTR] [--keep DIR] [--only receive|check|pg]
 #include <memory>
 
 #include "bench/support/BenchSupport.h"
@@ -201,10 +202,13 @@ int main(int argc, char** argv) {
   long cells = WritePackages(size, dir / "packages", "202603", infs, tsv);
   std::printf("units %d, reports %d, non-empty cells %ld, best of %d\n", size.Units, size.Reports, cells, runs);
 
-  if (options.Only == "receive" || options.Only == "check") {
+  if (options.Only == "receive" || options.Only == "check" || options.Only == "pg") {
+    const bool check = options.Only == "check";
+    const std::string server = options.Only == "pg" ? pgAdmin : "";
     TReceiveRun alone;
-    for (int i = 0; i < runs; ++i) KeepFaster(alone, Receive(infs, size, work, lang, "", options.Only == "check"));
-    Figure(options.Only == "check" ? "receive, data check on" : "receive (MVTL_SBJS)", alone.Seconds, cells);
+    for (int i = 0; i < runs; ++i) KeepFaster(alone, Receive(infs, size, work, lang, server, check));
+    Figure(check ? "receive, data check on" : server.empty() ? "receive (MVTL_SBJS)" : "receive on PostgreSQL",
+           alone.Seconds, cells);
     return alone.Stored == cells && alone.Failures == 0 ? 0 : 1;
   }
 
