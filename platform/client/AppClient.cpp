@@ -71,9 +71,12 @@ void TAppClient::Impl::NoteDoom() {
 
 void TAppClient::Impl::ForgetTransactionState() {
   DropHeldRows();
-  // A temporary table created inside a rolled-back transaction is gone.
+  // A temporary table created inside a rolled-back transaction is gone,
+  // and so are statistics taken in it.
   if (StagingInTrn) StagingTable.clear();
   StagingInTrn = false;
+  if (AnalysedInTrn) AnalysedStaging.clear();
+  AnalysedInTrn = false;
 }
 
 int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter) {
@@ -306,6 +309,21 @@ void TAppClient::Impl::SendHeldRows() {
     // transaction must store nothing.
     HeldRowsError = e.what();
     Doomed = true;
+    return;
+  }
+  if (Postgres()) AnalyseStagingOnce();
+}
+
+void TAppClient::Impl::AnalyseStagingOnce() {
+  if (AnalysedStaging == StagingTable) return;
+  // Only a hint to the planner: its failure must not touch the transaction.
+  try {
+    Db->Script("SAVEPOINT mvtl_stats; ANALYZE " + StagingTable + "; RELEASE SAVEPOINT mvtl_stats");
+    AnalysedStaging = StagingTable;
+    AnalysedInTrn = InTrn;
+  } catch (const EDbError&) {
+    if (Db->Broken()) throw;
+    Db->Script("ROLLBACK TO SAVEPOINT mvtl_stats; RELEASE SAVEPOINT mvtl_stats");
   }
 }
 
@@ -441,6 +459,7 @@ void TAppClient::Disconnect() {
   FImpl->InTrn = false;
   FImpl->Doomed = false;
   FImpl->StagingTable.clear();
+  FImpl->AnalysedStaging.clear();
   FImpl->UnitDb.reset();
   FImpl->Db.reset();
 }
@@ -516,6 +535,7 @@ int TAppClient::Commit() {
     return 0;
   }
   FImpl->StagingInTrn = false;
+  FImpl->AnalysedInTrn = false;
   return 1;
 }
 

@@ -68,6 +68,12 @@ struct TAppClient::Impl {
 
   std::string StagingTable;
   bool StagingInTrn = false;
+  // PostgreSQL never gathers statistics of a temporary table by itself;
+  // without them it plans the store's join for a few rows of great width.
+  // Taken once, from the first rows sent, they outlive each TRUNCATE.
+  std::string AnalysedStaging;
+  bool AnalysedInTrn = false;
+  void AnalyseStagingOnce();
   long long OrdeHigh = 0;
   // Ids reserved for GetOrde outside a transaction: [OrdeBlockNext, OrdeBlockEnd).
   static constexpr long long kOrdeBlock = 64;
