@@ -70,23 +70,32 @@ class TPostgresBackend : public TDbBackend {
   int Kind() const override { return 3; }
 
   TDataPacket Query(const std::string& sql, const std::vector<TValue>& params) override {
+    if (FBeginPending && params.empty()) {
+      // Text without parameters can carry the pending BEGIN.
+      TResult r = Own(PQexec(FConn, (BeginPrefix() + sql).c_str()));
+      Check(r.get());
+      return Packet(r.get());
+    }
+    SendBegin();
     return Packet(Prepared(sql, params).get());
   }
 
   long long Exec(const std::string& sql, const std::vector<TValue>& params) override {
+    SendBegin();
     TResult r = Prepared(sql, params);
     const char* n = PQcmdTuples(r.get());
     return n && *n ? std::atoll(n) : 0;
   }
 
   void Script(const std::string& sql) override {
-    TResult r = Own(PQexec(FConn, sql.c_str()));
+    TResult r = Own(PQexec(FConn, (BeginPrefix() + sql).c_str()));
     Check(r.get());
   }
 
   TDataPacket RunText(const TStatement& statement, bool underSavepoint) override {
     const std::string& sql = statement.Text;
     if (!underSavepoint) {
+      SendBegin();
       // The extended protocol refuses a second statement on its own.
       TResult r = Own(PQexecParams(FConn, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
       Check(r.get());
@@ -95,7 +104,9 @@ class TPostgresBackend : public TDbBackend {
     // One round trip: savepoint, statement, release. The text was checked to
     // be one statement, so the middle result is the statement's.
     // The line break ends a line comment the text may close with.
-    std::string batch = "SAVEPOINT mvtl_stmt; " + sql + "\n; RELEASE SAVEPOINT mvtl_stmt";
+    const std::string begin = BeginPrefix();
+    const size_t first = begin.empty() ? 0 : 1;  // the result of the savepoint
+    std::string batch = begin + "SAVEPOINT mvtl_stmt; " + sql + "\n; RELEASE SAVEPOINT mvtl_stmt";
     if (!PQsendQuery(FConn, batch.c_str())) throw EDbError(PQerrorMessage(FConn));
     std::vector<TResult> results;
     while (PGresult* r = PQgetResult(FConn)) results.push_back(Own(r));
@@ -103,20 +114,20 @@ class TPostgresBackend : public TDbBackend {
       ExecStatusType status = PQresultStatus(results[i].get());
       if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         std::string message = PQresultErrorMessage(results[i].get());
-        if (i > 0) Script("ROLLBACK TO SAVEPOINT mvtl_stmt; RELEASE SAVEPOINT mvtl_stmt");
+        if (i > first) Script("ROLLBACK TO SAVEPOINT mvtl_stmt; RELEASE SAVEPOINT mvtl_stmt");
         throw EDbError(message);
       }
     }
-    if (results.size() != 3) {
+    if (results.size() != first + 3) {
       // Whatever ran beyond the one statement is undone with it.
-      if (!results.empty()) Script("ROLLBACK TO SAVEPOINT mvtl_stmt; RELEASE SAVEPOINT mvtl_stmt");
+      if (results.size() > first) Script("ROLLBACK TO SAVEPOINT mvtl_stmt; RELEASE SAVEPOINT mvtl_stmt");
       throw EDbError("unexpected reply to a statement");
     }
-    return Packet(results[1].get());
+    return Packet(results[first + 1].get());
   }
 
   void CopyRows(const std::string& table, const std::string& columns, const std::string& rows) override {
-    TResult start = Own(PQexec(FConn, ("COPY " + table + " " + columns + " FROM STDIN").c_str()));
+    TResult start = Own(PQexec(FConn, (BeginPrefix() + "COPY " + table + " " + columns + " FROM STDIN").c_str()));
     if (PQresultStatus(start.get()) != PGRES_COPY_IN) {
       Check(start.get());
       throw EDbError("the server did not take the rows");
@@ -132,9 +143,14 @@ class TPostgresBackend : public TDbBackend {
     if (!error.empty()) throw EDbError(error);
   }
 
-  void Begin() override { Script("BEGIN"); }
+  // BEGIN travels with the transaction's first text, saving a round trip.
+  void Begin() override { FBeginPending = true; }
 
   bool CommitTransaction() override {
+    if (FBeginPending) {
+      FBeginPending = false;  // nothing was sent: nothing to commit
+      return true;
+    }
     TResult r = Own(PQexec(FConn, "COMMIT"));
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
       RollbackTransaction();
@@ -145,10 +161,12 @@ class TPostgresBackend : public TDbBackend {
   }
 
   void RollbackTransaction() override {
+    FBeginPending = false;
     if (PQtransactionStatus(FConn) != PQTRANS_IDLE) PQclear(PQexec(FConn, "ROLLBACK"));
   }
 
   bool EngineInTransaction() override {
+    if (FBeginPending) return true;
     auto s = PQtransactionStatus(FConn);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
   }
@@ -156,6 +174,19 @@ class TPostgresBackend : public TDbBackend {
   bool Broken() override { return PQstatus(FConn) != CONNECTION_OK; }
 
  private:
+  // "BEGIN; " for the text that opens a pending transaction, once.
+  std::string BeginPrefix() {
+    if (!FBeginPending) return {};
+    FBeginPending = false;
+    return "BEGIN; ";
+  }
+  // The extended protocol carries one statement: BEGIN goes on its own.
+  void SendBegin() {
+    if (!FBeginPending) return;
+    FBeginPending = false;
+    Script("BEGIN");
+  }
+
   void Check(PGresult* r) {
     ExecStatusType status = PQresultStatus(r);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) return;
@@ -226,6 +257,7 @@ class TPostgresBackend : public TDbBackend {
   }
 
   PGconn* FConn = nullptr;
+  bool FBeginPending = false;
   std::unordered_map<std::string, std::string> FCache;
 };
 
