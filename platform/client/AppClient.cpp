@@ -263,7 +263,8 @@ bool TAppClient::Impl::HoldStagingRow(TStatement& st) {
     if ((Staged.Negated[c] && !number) || !Vouched(value, *Staged.Columns[c])) return false;
   }
   const bool full = HeldRows.size() > kHeldRowsBytes || HeldValues.size() > kHeldValues;
-  if ((!HeldRows.empty() || !HeldValues.empty()) && (Staged.ColumnList != HeldColumns || full)) {
+  const bool holding = !HeldRows.empty() || !HeldValues.empty() || Streaming;
+  if (holding && (Staged.ColumnList != HeldColumns || full)) {
     SendHeldRows();
     if (Doomed) return false;
   }
@@ -284,8 +285,25 @@ bool TAppClient::Impl::HoldStagingRow(TStatement& st) {
       HeldValues.push_back(std::move(value));
     }
   }
-  if (copy) HeldRows += '\n';
+  if (copy) {
+    HeldRows += '\n';
+    if (HeldRows.size() >= kStreamBytes) StreamHeldRows();
+  }
   return true;
+}
+
+void TAppClient::Impl::StreamHeldRows() {
+  try {
+    Db->StreamRows(StagingTable, HeldColumns, HeldRows);
+    Streaming = true;
+    HeldRows.clear();
+  } catch (const EDbError& e) {
+    if (Db->Broken()) throw;
+    // As when the rows are sent at once: the transaction stores nothing.
+    HeldRowsError = e.what();
+    Doomed = true;
+    DropHeldRows();
+  }
 }
 
 bool TAppClient::Impl::EmptiesStagingTable(const TStatement& st) const {
@@ -295,7 +313,8 @@ bool TAppClient::Impl::EmptiesStagingTable(const TStatement& st) const {
 }
 
 void TAppClient::Impl::SendHeldRows() {
-  if ((HeldRows.empty() && HeldValues.empty()) || !Db) return;
+  if ((HeldRows.empty() && HeldValues.empty() && !Streaming) || !Db) return;
+  Streaming = false;
   std::string rows = std::move(HeldRows);
   HeldRows.clear();
   std::vector<TValue> values = std::move(HeldValues);
@@ -330,6 +349,7 @@ void TAppClient::Impl::AnalyseStagingOnce() {
 void TAppClient::Impl::DropHeldRows() {
   HeldRows.clear();
   HeldValues.clear();
+  Streaming = false;  // the connection abandons the COPY it left open
 }
 
 TDataPacket TAppClient::Impl::Select(const std::string& sql, const std::vector<TValue>& params) {

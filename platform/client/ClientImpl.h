@@ -99,6 +99,11 @@ struct TAppClient::Impl {
   // as their values, by inserts of many rows each. Rows the database
   // refuses then doom the transaction.
   static constexpr size_t kHeldRowsBytes = 4 << 20;
+  // On PostgreSQL the rows go out in pieces of this size while the next are
+  // read, the COPY staying open (Streaming) until they are sent.
+  static constexpr size_t kStreamBytes = 8 << 10;
+  bool Streaming = false;
+  void StreamHeldRows();
   static constexpr size_t kHeldValues = 1 << 16;
   std::string HeldRows;
   std::vector<TValue> HeldValues;  // row after row, HeldWidth values each

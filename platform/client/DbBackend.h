@@ -31,9 +31,14 @@ class TDbBackend {
   // back to a savepoint taken just before, so the transaction lives on.
   virtual TDataPacket RunText(const TStatement& statement, bool underSavepoint) = 0;
 
-  // Rows in COPY's text form into `table` (columns "(A,B,...)") as one COPY;
-  // PostgreSQL only. Raises EDbError with the server's message.
+  // Rows in COPY's text form into `table` (columns "(A,B,...)") as one COPY,
+  // ending one that StreamRows opened; PostgreSQL only. Raises EDbError with
+  // the server's message.
   virtual void CopyRows(const std::string& table, const std::string& columns, const std::string& rows);
+  // The first rows of such a COPY, sent while later ones are still being
+  // read; the COPY stays open until CopyRows. Anything else sent over the
+  // connection meanwhile abandons it, so the transaction cannot commit.
+  virtual void StreamRows(const std::string& table, const std::string& columns, const std::string& rows);
   // Rows of `width` values each, one after the other, into `table` (columns
   // "(A,B,...)") by inserts of many rows; SQLite only. Raises EDbError with
   // the database's message; rows inserted before the refused one stay.
@@ -50,6 +55,10 @@ class TDbBackend {
 };
 
 inline void TDbBackend::CopyRows(const std::string&, const std::string&, const std::string&) {
+  throw EDbError("this database takes no COPY");
+}
+
+inline void TDbBackend::StreamRows(const std::string&, const std::string&, const std::string&) {
   throw EDbError("this database takes no COPY");
 }
 

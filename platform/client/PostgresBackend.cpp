@@ -70,6 +70,7 @@ class TPostgresBackend : public TDbBackend {
   int Kind() const override { return 3; }
 
   TDataPacket Query(const std::string& sql, const std::vector<TValue>& params) override {
+    AbandonCopy();
     if (FBeginPending && params.empty()) {
       // Text without parameters can carry the pending BEGIN.
       TResult r = Own(PQexec(FConn, (BeginPrefix() + sql).c_str()));
@@ -81,6 +82,7 @@ class TPostgresBackend : public TDbBackend {
   }
 
   long long Exec(const std::string& sql, const std::vector<TValue>& params) override {
+    AbandonCopy();
     SendBegin();
     TResult r = Prepared(sql, params);
     const char* n = PQcmdTuples(r.get());
@@ -88,11 +90,13 @@ class TPostgresBackend : public TDbBackend {
   }
 
   void Script(const std::string& sql) override {
+    AbandonCopy();
     TResult r = Own(PQexec(FConn, (BeginPrefix() + sql).c_str()));
     Check(r.get());
   }
 
   TDataPacket RunText(const TStatement& statement, bool underSavepoint) override {
+    AbandonCopy();
     const std::string& sql = statement.Text;
     if (!underSavepoint) {
       SendBegin();
@@ -127,26 +131,24 @@ class TPostgresBackend : public TDbBackend {
   }
 
   void CopyRows(const std::string& table, const std::string& columns, const std::string& rows) override {
-    TResult start = Own(PQexec(FConn, (BeginPrefix() + "COPY " + table + " " + columns + " FROM STDIN").c_str()));
-    if (PQresultStatus(start.get()) != PGRES_COPY_IN) {
-      Check(start.get());
-      throw EDbError("the server did not take the rows");
-    }
-    const bool sent = PQputCopyData(FConn, rows.data(), static_cast<int>(rows.size())) == 1;
-    if (PQputCopyEnd(FConn, sent ? nullptr : "the rows could not be sent") != 1) throw EDbError(PQerrorMessage(FConn));
-    std::string error;
-    while (PGresult* r = PQgetResult(FConn)) {
-      TResult result = Own(r);
-      if (PQresultStatus(r) != PGRES_COMMAND_OK && error.empty()) error = PQresultErrorMessage(r);
-    }
-    while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+    OpenCopy(table, columns);
+    const bool sent = rows.empty() || PQputCopyData(FConn, rows.data(), static_cast<int>(rows.size())) == 1;
+    const std::string error = EndCopy(sent ? nullptr : "the rows could not be sent");
     if (!error.empty()) throw EDbError(error);
+  }
+
+  void StreamRows(const std::string& table, const std::string& columns, const std::string& rows) override {
+    OpenCopy(table, columns);
+    if (PQputCopyData(FConn, rows.data(), static_cast<int>(rows.size())) == 1) return;
+    const std::string error = EndCopy("the rows could not be sent");
+    throw EDbError(error.empty() ? "the rows could not be sent" : error);
   }
 
   // BEGIN travels with the transaction's first text, saving a round trip.
   void Begin() override { FBeginPending = true; }
 
   bool CommitTransaction() override {
+    AbandonCopy();
     if (FBeginPending) {
       FBeginPending = false;  // nothing was sent: nothing to commit
       return true;
@@ -161,12 +163,13 @@ class TPostgresBackend : public TDbBackend {
   }
 
   void RollbackTransaction() override {
+    AbandonCopy();
     FBeginPending = false;
     if (PQtransactionStatus(FConn) != PQTRANS_IDLE) PQclear(PQexec(FConn, "ROLLBACK"));
   }
 
   bool EngineInTransaction() override {
-    if (FBeginPending) return true;
+    if (FBeginPending || FCopyOpen) return true;
     auto s = PQtransactionStatus(FConn);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
   }
@@ -174,6 +177,40 @@ class TPostgresBackend : public TDbBackend {
   bool Broken() override { return PQstatus(FConn) != CONNECTION_OK; }
 
  private:
+  void OpenCopy(const std::string& table, const std::string& columns) {
+    if (FCopyOpen) return;
+    TResult start = Own(PQexec(FConn, (BeginPrefix() + "COPY " + table + " " + columns + " FROM STDIN").c_str()));
+    if (PQresultStatus(start.get()) != PGRES_COPY_IN) {
+      Check(start.get());
+      throw EDbError("the server did not take the rows");
+    }
+    FCopyOpen = true;
+  }
+
+  // Ends the open COPY, refusing it with `abort` unless null; the server's
+  // error, empty when it took every row.
+  std::string EndCopy(const char* abort) {
+    FCopyOpen = false;
+    std::string error;
+    if (PQputCopyEnd(FConn, abort) != 1) error = PQerrorMessage(FConn);
+    bool refused = false;
+    while (PGresult* r = PQgetResult(FConn)) {
+      TResult result = Own(r);
+      if (PQresultStatus(r) != PGRES_COMMAND_OK && !refused) {
+        refused = true;
+        error = PQresultErrorMessage(r);
+      }
+    }
+    while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+    return error;
+  }
+
+  // Whatever else reaches the connection first ends an open COPY unfinished,
+  // which leaves the transaction aborted.
+  void AbandonCopy() {
+    if (FCopyOpen) EndCopy("the rows were abandoned");
+  }
+
   // "BEGIN; " for the text that opens a pending transaction, once.
   std::string BeginPrefix() {
     if (!FBeginPending) return {};
@@ -258,6 +295,7 @@ class TPostgresBackend : public TDbBackend {
 
   PGconn* FConn = nullptr;
   bool FBeginPending = false;
+  bool FCopyOpen = false;
   std::unordered_map<std::string, std::string> FCache;
 };
 

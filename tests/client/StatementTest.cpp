@@ -350,6 +350,32 @@ TEST_P(StatementTest, StagedRowsHeldBackStandOrFallWithTheirTransaction) {
   EXPECT_EQ(row("'9', 3, 1, null, 500"), 1);
   EXPECT_EQ(c.Rollback(), 1);
   EXPECT_EQ(staged(), 2);
+
+  // A report of many rows, sent in pieces while the later ones are still
+  // read: every row arrives once, and a piece refused or left unsent takes
+  // the whole transaction with it.
+  auto report = [&](int z, int refusedAt) {
+    for (int i = 0; i < 600; ++i)
+      if (row("'9', " + std::to_string(z) + ", " + std::to_string(i) + ", 'cell " + std::to_string(i) + "', " +
+              (i == refusedAt ? "700" : std::to_string(i % 90)) + ".25") != 1)
+        return false;
+    return true;
+  };
+  ASSERT_EQ(c.StartTRN(), 1);
+  EXPECT_TRUE(report(4, -1));
+  EXPECT_EQ(c.Commit(), 1);
+  EXPECT_EQ(staged(), 602);
+  EXPECT_EQ(value("select count(distinct LZD_ZB) from " + staging + " where HZD_ZB = 4"), TValue(std::int64_t{600}));
+  EXPECT_EQ(value("select DYZD_SJ from " + staging + " where HZD_ZB = 4 and LZD_ZB = 599"), TValue(std::string("cell 599")));
+  ASSERT_EQ(c.StartTRN(), 1);
+  report(5, 3);  // the refusal may surface while later rows are still being held
+  EXPECT_EQ(c.Commit(), 0);
+  EXPECT_EQ(staged(), 602);
+  ASSERT_EQ(c.StartTRN(), 1);
+  EXPECT_TRUE(report(6, -1));
+  EXPECT_EQ(c.Rollback(), 1);
+  EXPECT_EQ(staged(), 602);
+  EXPECT_EQ(value("select count(*) from " + staging + " where HZD_ZB > 4"), TValue(std::int64_t{0}));
 }
 
 MVTL_DB_TEST(StatementTest);
