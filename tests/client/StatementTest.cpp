@@ -366,7 +366,8 @@ TEST_P(StatementTest, StagedRowsHeldBackStandOrFallWithTheirTransaction) {
   EXPECT_EQ(c.Commit(), 1);
   EXPECT_EQ(staged(), 602);
   EXPECT_EQ(value("select count(distinct LZD_ZB) from " + staging + " where HZD_ZB = 4"), TValue(std::int64_t{600}));
-  EXPECT_EQ(value("select DYZD_SJ from " + staging + " where HZD_ZB = 4 and LZD_ZB = 599"), TValue(std::string("cell 599")));
+  EXPECT_EQ(value("select DYZD_SJ from " + staging + " where HZD_ZB = 4 and LZD_ZB = 599"),
+            TValue(std::string("cell 599")));
   ASSERT_EQ(c.StartTRN(), 1);
   report(5, 3);  // the refusal may surface while later rows are still being held
   EXPECT_EQ(c.Commit(), 0);
