@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 // part of a benchmark alone, for a profiler.
 struct TOptions {
   bool Small = false;
-  int Runs = 3;
+  int Runs = 5;
   std::string Pg;    // a server on which to make a throw-away database
   std::string Keep;  // the folder to work in and keep
   std::string Only;  // the part to time alone; empty for all
