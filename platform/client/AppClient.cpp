@@ -342,7 +342,14 @@ void TAppClient::Impl::AnalyseStagingOnce() {
     AnalysedInTrn = InTrn;
   } catch (const EDbError&) {
     if (Db->Broken()) throw;
-    Db->Script("ROLLBACK TO SAVEPOINT mvtl_stats; RELEASE SAVEPOINT mvtl_stats");
+    try {
+      Db->Script("ROLLBACK TO SAVEPOINT mvtl_stats; RELEASE SAVEPOINT mvtl_stats");
+    } catch (const EDbError& e) {
+      if (Db->Broken()) throw;
+      // The transaction could not be brought back to before the ANALYZE.
+      HeldRowsError = e.what();
+      Doomed = true;
+    }
   }
 }
 

@@ -45,6 +45,12 @@ std::string FormatDouble(double d) {
   return std::string(buf, res.ptr);
 }
 
+// libpq's messages end in a line break.
+std::string WithoutTrailingBlanks(std::string message) {
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  return message;
+}
+
 double ParseDouble(const char* text) {
   double d = 0;
   std::from_chars(text, text + std::strlen(text), d);
@@ -201,8 +207,7 @@ class TPostgresBackend : public TDbBackend {
         error = PQresultErrorMessage(r);
       }
     }
-    while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
-    return error;
+    return WithoutTrailingBlanks(error);
   }
 
   // Whatever else reaches the connection first ends an open COPY unfinished,
@@ -227,9 +232,7 @@ class TPostgresBackend : public TDbBackend {
   void Check(PGresult* r) {
     ExecStatusType status = PQresultStatus(r);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) return;
-    std::string message = r ? PQresultErrorMessage(r) : PQerrorMessage(FConn);
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-    throw EDbError(message);
+    throw EDbError(WithoutTrailingBlanks(r ? PQresultErrorMessage(r) : PQerrorMessage(FConn)));
   }
 
   TResult Prepared(const std::string& sql, const std::vector<TValue>& params) {
