@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   };
   double whole = report("SQLite", "");
   bool imported = true;
-  double import = Best(runs, nullptr, [&] {
+  double import = Best(runs, [&] {
     imported = SqliteImport(work.Fresh() / "bare.db", CreateLike("HZDWZD", "UNITS", 2),
                             dir / "whole.tsv", "UNITS") &&
                imported;

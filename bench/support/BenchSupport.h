@@ -207,13 +207,10 @@ inline bool PgCopy(const std::string& conninfo, const std::string& table, const 
   return ok;
 }
 
-// The best of `runs` timings, each after `prepare` (untimed).
-inline double Best(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
+// The best of `runs` timings.
+inline double Best(int runs, const std::function<void()>& work) {
   double best = 1e300;
-  for (int i = 0; i < runs; ++i) {
-    if (prepare) prepare();
-    best = std::min(best, Time(work));
-  }
+  for (int i = 0; i < runs; ++i) best = std::min(best, Time(work));
   return best;
 }
 
