@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/client/Schema.h"
+#include "platform/client/Years.h"
 
 namespace {
 
@@ -16,6 +17,11 @@ bool Digits(const std::string& s, size_t n) {
 }
 
 }  // namespace
+
+std::string InitCommand(const TDatabaseOptions& options, const std::string& year) {
+  return "mvtl init " + (options.PgConnInfo.empty() ? "--db " + options.SQLitePath : std::string("--pg CONNSTR")) +
+         " --year " + year;
+}
 
 bool ParseDatabaseOptions(const std::vector<std::string>& args, TDatabaseOptions& options, std::string& error) {
   const std::map<std::string, std::string*> unitDbOptions = {{"--unit-db-folder", &options.UnitDbFolder},
@@ -84,14 +90,20 @@ std::unique_ptr<TAppClient> MakeClient(const TDatabaseOptions& options) {
       throw EDbError("cannot open " + path + ": " + e.what(), e.Code());
     }
   }
-  if (!mvtl::client::HasSchema(client->Backend()))
-    // The connection string may hold a password, so only a file is named.
-    throw EDbError((options.PgConnInfo.empty() ? path : std::string("the PostgreSQL database")) +
-                   " was not made by mvtl init");
-  if (!options.Year.empty()) {
-    client->WorkYear = options.Year;
-    if (client->CurrentYear < options.Year) client->CurrentYear = options.Year;
-  }
+  // The connection string may hold a password, so only a file is named.
+  const std::string name = options.PgConnInfo.empty() ? path : std::string("the PostgreSQL database");
+  if (!mvtl::client::HasSchema(client->Backend())) throw EDbError(name + " was not made by mvtl init");
+  client->CurrentYear = mvtl::client::NewestYear(client->Backend());
+  if (client->CurrentYear.empty())
+    throw EDbError(name + " does not record its newest year (the year of its tables without a suffix); record it with: " +
+                   InitCommand(options, "YYYY") + " --current YYYY");
+  client->WorkYear = options.Year.empty() ? client->CurrentYear : options.Year;
+  if (client->WorkYear > client->CurrentYear)
+    throw EDbError("the working year " + client->WorkYear + " is after the newest year of " + name + ", " +
+                   client->CurrentYear + "; open it with: " + InitCommand(options, client->WorkYear));
+  if (!mvtl::client::HasYearTables(client->Backend(), client->WorkYear, client->CurrentYear))
+    throw EDbError(name + " holds no tables of " + client->WorkYear + "; add them with: " +
+                   InitCommand(options, client->WorkYear));
   if (!options.Period.empty()) client->WorkPeriod = options.Period;
   client->WorkDate = client->WorkYear + client->WorkPeriod + "01";
   client->UnitDbFolder = options.UnitDbFolder;

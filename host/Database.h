@@ -15,7 +15,7 @@
 struct TDatabaseOptions {
   std::string SQLitePath;
   std::string PgConnInfo;
-  std::string Year;    // empty: the current year
+  std::string Year;    // empty: the database's newest year
   std::string Period;  // empty: the current month
   std::string System = "HZ";
   std::string User;
@@ -30,6 +30,11 @@ bool ParseDatabaseOptions(const std::vector<std::string>& args, TDatabaseOptions
 
 // A connected client; raises EDbError when the database cannot be opened or
 // was not made by `mvtl init` (a missing SQLite file is never created).
-// The database's newest year tables decide CurrentYear: the current year
-// unless the working year is later.
+// CurrentYear is the newest year the database records; the working year
+// (default: that one) may not be later, and its tables must exist.
 std::unique_ptr<TAppClient> MakeClient(const TDatabaseOptions& options);
+
+// The `mvtl init` command line that opens or adds `year` in the database
+// the options name (a connection string is not repeated: it may hold a
+// password).
+std::string InitCommand(const TDatabaseOptions& options, const std::string& year);

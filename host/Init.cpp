@@ -1,12 +1,50 @@
 #include "host/Init.h"
 
-#include <ctime>
 #include <iostream>
 
 #include "host/Database.h"
 #include "platform/client/DbBackend.h"
 #include "platform/client/DemoData.h"
 #include "platform/client/Schema.h"
+#include "platform/client/Years.h"
+
+namespace {
+
+using namespace mvtl::client;
+
+// A database of its own: the newest year's tables, those of an earlier
+// working year beside them, the configuration with the newest year.
+void CreateDatabase(TDbBackend& db, const std::string& year, const std::string& newest) {
+  CreateSchema(db, newest, newest);
+  if (year != newest) CreateSchema(db, year, newest);
+  db.Begin();
+  FillDefaultConfig(db);
+  RecordNewestYear(db, newest);
+  if (!db.CommitTransaction()) throw EDbError("the configuration was not committed");
+}
+
+// The newest year of a database made by init; one made before the year was
+// recorded gets `current` recorded, when given.
+std::string ExistingNewestYear(TDbBackend& db, const TDatabaseOptions& options, const std::string& current) {
+  std::string newest = NewestYear(db);
+  if (!newest.empty()) {
+    if (!current.empty() && current != newest)
+      throw EDbError("the newest year of this database is " + newest + ", not " + current +
+                     "; a later year is opened with: " + InitCommand(options, current));
+    if (RecordedNewestYear(db).empty()) RecordNewestYear(db, newest);
+    return newest;
+  }
+  if (current.empty())
+    throw EDbError("the database does not record its newest year (the year of its tables without a suffix); "
+                   "record it with: " + InitCommand(options, "YYYY") + " --current YYYY");
+  const std::vector<std::string> past = SuffixedYears(db);
+  if (!past.empty() && past.back() >= current)
+    throw EDbError("the database holds tables of " + past.back() + ", so its newest year is not " + current);
+  RecordNewestYear(db, current);
+  return current;
+}
+
+}  // namespace
 
 int RunInit(const std::vector<std::string>& args) {
   TDatabaseOptions options;
@@ -23,32 +61,46 @@ int RunInit(const std::vector<std::string>& args) {
     std::cerr << "mvtl init: " << error << "\n";
     return 2;
   }
-  if (options.SQLitePath.empty() && options.PgConnInfo.empty()) {
+  if ((options.SQLitePath.empty() && options.PgConnInfo.empty()) || options.Year.empty()) {
     std::cerr << "usage: mvtl init (--db PATH | --pg CONNSTR) --year YYYY [--current YYYY] [--demo]\n";
     return 2;
   }
-  if (current.empty()) {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    current = std::to_string(tm.tm_year + 1900);
+  if (!current.empty() && (current.size() != 4 || current.find_first_not_of("0123456789") != std::string::npos)) {
+    std::cerr << "mvtl init: --current takes four digits\n";
+    return 2;
   }
-  std::string year = options.Year.empty() ? current : options.Year;
-  if (current < year) current = year;
+  const std::string& year = options.Year;
+  std::string said;
   try {
-    std::unique_ptr<mvtl::client::TDbBackend> db =
-        options.PgConnInfo.empty() ? mvtl::client::OpenSQLiteBackend(options.SQLitePath)
-                                   : mvtl::client::OpenPostgresBackend(options.PgConnInfo);
-    mvtl::client::CreateSchema(*db, current, current);
-    if (year != current) mvtl::client::CreateSchema(*db, year, current);
-    db->Begin();
-    mvtl::client::FillDefaultConfig(*db);
-    if (!db->CommitTransaction()) throw EDbError("the configuration was not committed");
-    if (demo) mvtl::client::FillDemoData(*db, year, mvtl::client::YearSuffix(year, current));
+    TAppClient client;
+    if (options.PgConnInfo.empty()) client.OpenSQLite(options.SQLitePath);
+    else client.OpenPostgreSQL(options.PgConnInfo);
+    TDbBackend& db = client.Backend();
+    if (!HasSchema(db)) {
+      const std::string newest = current > year ? current : year;
+      CreateDatabase(db, year, newest);
+      if (demo) FillDemoData(db, year, YearSuffix(year, newest));
+      said = "database ready for " + year + (demo ? " with the demo group" : "");
+    } else {
+      client.CurrentYear = ExistingNewestYear(db, options, current);
+      if (year > client.CurrentYear) {
+        if (demo) throw EDbError("--demo fills a new database or a year's empty tables, not a year being opened");
+        const std::string previous = client.CurrentYear;
+        client.OpenNewYear(year);
+        said = "year " + year + " opened; " + previous + " is kept under its suffix";
+      } else {
+        CreateSchema(db, year, client.CurrentYear);
+        db.Begin();
+        FillDefaultConfig(db);
+        if (!db.CommitTransaction()) throw EDbError("the configuration was not committed");
+        if (demo) FillDemoData(db, year, YearSuffix(year, client.CurrentYear));
+        said = "database ready for " + year + (demo ? " with the demo group" : "");
+      }
+    }
   } catch (const std::exception& e) {
     std::cerr << "mvtl init: " << e.what() << "\n";
     return 1;
   }
-  std::cout << "database ready for " << year << (demo ? " with the demo group" : "") << "\n";
+  std::cout << said << "\n";
   return 0;
 }

@@ -247,8 +247,9 @@ std::string TSBJS::DoSaveTable() {
   TTransactionScope store(*Client);
   if (!store.Started()) return Texts.StoreFailed;
   if (unitData) {
-    const std::string receiptDate = QuoteLiteral(Client->CurrentDate);
+    // The time first: reading it sets the date of the same moment.
     const std::string receiptTime = QuoteLiteral(Client->GetDBDate("Time"));
+    const std::string receiptDate = QuoteLiteral(Client->CurrentDate);
     SqlText = "delete from HZDWBB" + YearSuffix + " where DWZD_BH=" + owner + " and BBZD_BH=" + stored +
               " and BBZD_DATE=" + date + " and DWBB_JSRQ=" + receiptDate + " and DWBB_JSSJ=" + receiptTime;
     if (Client->ExecSqlNoTrn(SqlText) == 0) return Texts.StoreFailed;

@@ -227,9 +227,11 @@ void TImportUnitData::ImportRecord(TState& state, const std::string& suffix) {
       LastReceiptKey = key;
       Exec("delete from HZDWBB" + suffix + " where DWZD_BH = " + QuoteLiteral(UnitCode) +
            " and BBZD_BH = " + QuoteLiteral(report) + " and BBZD_DATE = " + date);
+      // The time first: reading it sets the date of the same moment.
+      const std::string time = QuoteLiteral(Client->GetDBDate("Time"));
       Exec("insert into HZDWBB" + suffix + " (DWZD_BH, BBZD_BH, BBZD_DATE, DWBB_JSRQ, DWBB_JSSJ, DWBB_JYBZ) values (" +
            QuoteLiteral(UnitCode) + ", " + QuoteLiteral(report) + ", " + date + ", " +
-           QuoteLiteral(Client->CurrentDate) + ", " + QuoteLiteral(Client->GetDBDate("Time")) + ", '0')");
+           QuoteLiteral(Client->CurrentDate) + ", " + time + ", '0')");
     }
   }
 

@@ -445,9 +445,10 @@ void TWriteScope::Commit() {
 // ---------------------------------------------------------------- TAppClient
 
 TAppClient::TAppClient() : TComponent(nullptr), FImpl(std::make_unique<Impl>(*this)) {
+  // CurrentYear is the database's newest year, which the host reads when it
+  // opens one; the clock only proposes the working period.
   TClockTime now = FImpl->Now();
-  CurrentYear = std::to_string(now.Year);
-  WorkYear = CurrentYear;
+  WorkYear = std::to_string(now.Year);
   WorkPeriod = TwoDigits(now.Month);
   WorkDate = WorkYear + WorkPeriod + "01";
   CurrentDate = DateText(now);
@@ -748,15 +749,12 @@ std::string TAppClient::GetDwjc(const std::string& unitCode) {
 std::string TAppClient::GetDBDate(const std::string& what) {
   bool time = what == "Time";
   if (!time && what != "Date") return {};
-  if (FImpl->Clock) return time ? TimeText(FImpl->Clock()) : DateText(FImpl->Clock());
-  bool pg = FImpl->Postgres();
-  if (time)
-    return FImpl->SelectText(pg ? "SELECT to_char(localtimestamp, 'HH24MISS')"
-                                : "SELECT strftime('%H%M%S', 'now', 'localtime')",
-                             {});
-  return FImpl->SelectText(pg ? "SELECT to_char(localtimestamp, 'YYYYMMDD')"
-                              : "SELECT strftime('%Y%m%d', 'now', 'localtime')",
-                           {});
+  // One reading of the client's own clock: a receipt's date (CurrentDate,
+  // read after this) and its time name the same moment, also across
+  // midnight, and both backends stamp alike whatever the server's zone.
+  const TClockTime now = FImpl->Now();
+  CurrentDate = DateText(now);
+  return time ? TimeText(now) : CurrentDate;
 }
 
 std::string TAppClient::GetTmpTblName(const std::string& base) {

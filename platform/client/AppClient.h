@@ -121,6 +121,14 @@ class TAppClient : public TComponent, public IAppServer {
 
   ITAppServer* AppServer();
 
+  // ---- years ----
+  // Opens `year`, later than CurrentYear (the database's newest year), in
+  // one transaction of the client's own (platform/client/Years.h): the
+  // newest year's tables take its suffix and the new year starts with what
+  // carries over. Then CurrentYear is `year`. Raises EDbError and leaves the
+  // database as it was when any statement or the commit fails.
+  void OpenNewYear(const std::string& year);
+
   // ---- remote server of client datasets ----
   TDataPacket AS_GetRecords(const std::string& providerName) override;
   TApplyResult AS_ApplyUpdates(const std::string& providerName, const TDelta& delta, int maxErrors) override;
@@ -194,9 +202,10 @@ class TAppClient : public TComponent, public IAppServer {
   // (ExecSql, ExecSqlNoTrn, SetSql and SetRmtSql text as run), in order.
   void LogStatements(bool on);
   const std::vector<std::string>& StatementLog() const;
-  // Injectable clock: CurrentDate and GetDBDate("Time") follow it. SetClock
-  // sets CurrentDate at once; a null clock returns to the machine's clock
-  // (CurrentDate) and the server's time (GetDBDate).
+  // Injectable clock: CurrentDate and GetDBDate follow it. SetClock sets
+  // CurrentDate at once; a null clock returns to the machine's clock.
+  // GetDBDate reads the clock once and sets CurrentDate from the same
+  // reading, so the date read after it belongs to the time it returned.
   struct TClockTime {
     int Year = 2000, Month = 1, Day = 1, Hour = 0, Minute = 0, Second = 0;
   };

@@ -114,10 +114,10 @@ const std::vector<TDemoCell>& DemoDeptCells() {
 }
 
 void FillDefaultConfig(TDbBackend& db) {
-  for (auto [key, value] : {std::pair{"ZW_ZRSTRU", "22"}, {"ZW_BMSTRU", "22"}, {"HZ_MACODE", "000"}}) {
-    db.Exec("DELETE FROM HZLSCFG WHERE CFG_KEY = ?", {S(key)});
-    Insert(db, "HZLSCFG", {"CFG_KEY", "CFG_VALUE"}, {S(key), S(value)});
-  }
+  // A value the head office has set stays: init may run again on its database.
+  for (auto [key, value] : {std::pair{"ZW_ZRSTRU", "22"}, {"ZW_BMSTRU", "22"}, {"HZ_MACODE", "000"}})
+    if (db.Query("SELECT 1 FROM HZLSCFG WHERE CFG_KEY = ?", {S(key)}).Rows.empty())
+      Insert(db, "HZLSCFG", {"CFG_KEY", "CFG_VALUE"}, {S(key), S(value)});
   if (db.Query("SELECT 1 FROM HZORDEID WHERE ORDE_KIND = 'ORDE'").Rows.empty())
     Insert(db, "HZORDEID", {"ORDE_KIND", "ORDE_NEXT"}, {S("ORDE"), N(1000)});
 }

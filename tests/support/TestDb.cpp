@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/client/Schema.h"
+#include "platform/client/Years.h"
 #include "platform/vcl/Paths.h"
 
 using namespace mvtl::client;
@@ -42,6 +43,7 @@ void BuildDatabase(TDbBackend& db, const std::string& workYear, bool demo) {
   CreateSchema(db, "2026", "2026");
   db.Begin();
   FillDefaultConfig(db);
+  RecordNewestYear(db, "2026");
   db.CommitTransaction();
   if (workYear != "2026") CreateSchema(db, workYear, "2026");
   if (demo) FillDemoData(db, workYear, YearSuffix(workYear, "2026"));
