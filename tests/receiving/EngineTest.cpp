@@ -333,6 +333,20 @@ TEST_P(ReceiveEngine, ReceiptsOfDifferentSecondsStayAndOfOneSecondAreReplaced) {
   EXPECT_EQ(Receipts("0102", "LR"), 2);
 }
 
+TEST_P(ReceiveEngine, AReceiptAcrossMidnightCarriesTheDateAndTimeOfOneMoment) {
+  std::vector<TDW> units{Package(OneReport("0102", 3, "LR", {Cell(3, 2, "", "1")}))};
+  // Each reading of the clock is one second later: the client takes one
+  // before midnight when it is set, the receipt the next one.
+  std::vector<TAppClient::TClockTime> moments = {{2026, 12, 31, 23, 59, 59}, {2027, 1, 1, 0, 0, 0},
+                                                 {2027, 1, 1, 0, 0, 1}, {2027, 1, 1, 0, 0, 2}};
+  size_t reading = 0;
+  Client().SetClock([&] { return moments[std::min(reading++, moments.size() - 1)]; });
+  Receive(units, {"LR"});
+  EXPECT_EQ(Db().Value("select DWBB_JSRQ || ' ' || DWBB_JSSJ from HZDWBB where DWZD_BH = '0102' and BBZD_BH = 'LR' "
+                       "and BBZD_DATE = '202603'"),
+            "20270101 000000");
+}
+
 TEST_P(ReceiveEngine, CategoryDataGoesToTheCategoryWithoutReceipt) {
   std::vector<TDW> units{Package(OneReport("0101", 1, "ZCFZ", {Cell(4, 2, "", "8")}))};
   const long long receipts = Db().Count("HZDWBB");
