@@ -107,7 +107,9 @@ class HostYears : public ::testing::TestWithParam<TBackend> {
     TPackageReport r{"LR", "profit", false, {}, {}};
     for (int row = 3; row <= 6; ++row) r.Cells.push_back({row, 2, "", std::to_string(row * 100), "", ""});
     p.Reports.push_back(r);
-    const std::string package = WritePackage(Target.Folder().string(), "0101-" + year + ".inf", p);
+    // Forward slashes: a backslash inside quotes escapes the next character.
+    const std::string package =
+        std::filesystem::path(WritePackage(Target.Folder().string(), "0101-" + year + ".inf", p)).generic_string();
     return Answers("receive-" + year + ".answers",
                    "form wSBJS: click btnSelFile\nfiles \"" + package +
                        "\"\nform wSBJS: tick cbAllDW; tick cbAllBB; click btnOK\nform wSBJSResult: click btnClose\n");
