@@ -4,29 +4,45 @@
 #include <iostream>
 
 #include "host/Database.h"
+#include "host/Options.h"
 #include "platform/client/DbBackend.h"
 #include "platform/client/DemoData.h"
 #include "platform/client/Schema.h"
 
+namespace {
+
+// A database that holds tables, none of them ours, belongs to another
+// program: init adds nothing to it.
+bool IsForeignDatabase(mvtl::client::TDbBackend& db) {
+  const std::string sql = db.Kind() == 2 ? "SELECT name FROM sqlite_master WHERE type = 'table'"
+                                         : "SELECT table_name FROM information_schema.tables "
+                                           "WHERE table_schema = current_schema()";
+  const TDataPacket tables = db.Query(sql);
+  for (const std::vector<TValue>& row : tables.Rows)
+    if (mvtl::client::FindTable(std::get<std::string>(row.at(0)))) return false;
+  return !tables.Rows.empty();
+}
+
+}  // namespace
+
 int RunInit(const std::vector<std::string>& args) {
   TDatabaseOptions options;
-  std::string error;
   bool demo = false;
   std::string current;
-  std::vector<std::string> rest;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--demo") demo = true;
-    else if (args[i] == "--current" && i + 1 < args.size()) current = args[++i];
-    else rest.push_back(args[i]);
-  }
-  if (!ParseDatabaseOptions(rest, options, error)) {
-    std::cerr << "mvtl init: " << error << "\n";
-    return 2;
-  }
-  if (options.SQLitePath.empty() && options.PgConnInfo.empty()) {
-    std::cerr << "usage: mvtl init (--db PATH | --pg CONNSTR) --year YYYY [--current YYYY] [--demo]\n";
-    return 2;
-  }
+  TOptions parser("mvtl init (--db PATH | --pg CONNSTR) [--year YYYY] [--current YYYY] [--demo]",
+                  "Creates a consolidation database for a working year, or adds a year's tables to one.");
+  AddDatabaseOptions(parser, options);
+  parser.Value("year", "YYYY", "the working year (default: the current year)", options.Year)
+      .Value("current", "YYYY", "the current year (default: the machine's year, or the working year when later)",
+             current)
+      .Flag("demo", "fill in the demo group: units, reports, categories, rights of the user DEMO", demo);
+  std::vector<std::string> words;
+  int status = kExitOk;
+  if (!parser.Parse(args, words, status)) return status;
+  std::string error;
+  if (!words.empty()) return UsageError(parser, "unexpected word " + words[0]);
+  if (!CheckDatabaseOptions(options, error)) return UsageError(parser, error);
+  if (options.SQLitePath.empty() && options.PgConnInfo.empty()) return UsageError(parser, "give --db or --pg");
   if (current.empty()) {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -39,6 +55,9 @@ int RunInit(const std::vector<std::string>& args) {
     std::unique_ptr<mvtl::client::TDbBackend> db =
         options.PgConnInfo.empty() ? mvtl::client::OpenSQLiteBackend(options.SQLitePath)
                                    : mvtl::client::OpenPostgresBackend(options.PgConnInfo);
+    if (IsForeignDatabase(*db))
+      throw EDbError((options.PgConnInfo.empty() ? options.SQLitePath : std::string("the PostgreSQL database")) +
+                     " holds another program's tables; init adds nothing to it");
     mvtl::client::CreateSchema(*db, current, current);
     if (year != current) mvtl::client::CreateSchema(*db, year, current);
     db->Begin();

@@ -11,10 +11,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/client/DbBackend.h"
+#include "platform/vcl/AnswerFile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestLang.h"
@@ -42,10 +45,15 @@ std::string Quoted(const std::string& word) {
 const std::string kHost = MVTL_BINARY_DIR "/bin/mvtl";
 #endif
 
-THostRun RunHost(const std::vector<std::string>& args) {
+// errors: standard error joins the output, else it is dropped.
+THostRun RunHost(const std::vector<std::string>& args, bool errors = true) {
   std::string command = Quoted(kHost);
   for (const std::string& a : args) command += " " + Quoted(a);
-  command += " 2>&1";
+#ifdef _WIN32
+  command += errors ? " 2>&1" : " 2>NUL";
+#else
+  command += errors ? " 2>&1" : " 2>/dev/null";
+#endif
   THostRun run;
 #ifdef _WIN32
   FILE* pipe = _popen(("\"" + command + "\"").c_str(), "rb");
@@ -102,6 +110,115 @@ TEST(HostRun, OpensOnlyADatabaseMadeByInit) {
   EXPECT_EQ(fs::file_size(text), 15u);
 }
 
+bool Has(const THostRun& run, const std::string& text) { return run.Output.find(text) != std::string::npos; }
+
+TEST(HostOptions, RefuseWhatTheyDoNotKnowAndReadBothSpellings) {
+  TTempFolder folder("mvtl-host-options");
+  const std::string made = (folder.Path() / "made.db").string();
+  ASSERT_EQ(RunHost({"init", "--db", made, "--year", "2026"}).Status, 0);
+  const std::string refused = (folder.Path() / "refused.db").string();
+  // A language folder whose ids name a language without its text file.
+  const fs::path noTexts = folder.Path() / "lang";
+  fs::create_directory(noTexts);
+  std::ofstream(noTexts / "RptLangids.ini") << "[LanguageID]\n1=Gbk\n2=Eng\n";
+  struct Case {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Says;
+  };
+  const std::vector<Case> cases = {
+      {{"run", "MVTL_SINK", "--db", made, "--bogus"}, 2, "unknown option --bogus"},
+      {{"init", "--db", refused, "--yaer", "2030"}, 2, "unknown option --yaer"},
+      {{"run", "MVTL_SINK", "--db", made, "--year"}, 2, "--year needs a value"},
+      {{"init", "--db", refused, "--demo=yes"}, 2, "--demo takes no value"},
+      {{"run", "MVTL_SINK"}, 2, "give the database: --db PATH or --pg CONNSTR"},
+      {{"run", "--db", made}, 2, "give the command to run"},
+      {{"run", "MVTL_NOSUCH", "--db", made}, 2, "no command MVTL_NOSUCH"},
+      {{"run", "MVTL_SINK", "--db", made, "--language", "9"}, 2, "no language 9"},
+      {{"run", "MVTL_SINK", "--db", made, "--lang", (folder.Path() / "nowhere").string()}, 2, "no language folder"},
+      {{"run", "MVTL_SINK", "--db", made, "--lang", noTexts.string(), "--language", "2"}, 2, "no language file"},
+      {{"run", "MVTL_SINK", "--db", made, "--kind", "abc"}, 2, "--kind takes a whole number"},
+      {{"run", "MVTL_SINK", "--db", made, "--period", "13"}, 2, "--period takes a month 01 to 12"},
+      {{"frobnicate"}, 2, "unknown verb frobnicate"},
+      {{}, 2, "usage: mvtl VERB"},
+      {{"init", "--db=" + made, "--year=2030"}, 0, "database ready for 2030"},
+      {{"run", "MVTL_SINK", "--db=" + made, "--language=2", "--kind=-1"}, 0, "result 0"},
+  };
+  for (const Case& c : cases) {
+    const THostRun run = RunHost(c.Args);
+    EXPECT_EQ(run.Status, c.Status) << c.Says << ": " << run.Output;
+    EXPECT_TRUE(Has(run, c.Says)) << run.Output;
+    // A refusal shows how the verb is used.
+    if (c.Status == 2) {
+      EXPECT_TRUE(Has(run, "usage: mvtl")) << run.Output;
+    }
+  }
+  EXPECT_FALSE(fs::exists(refused));
+}
+
+TEST(HostOptions, HelpAndVersionGoToStandardOutput) {
+  TTempFolder folder("mvtl-host-help");
+  const std::string demoDir = (folder.Path() / "demo").string();
+  struct Case {
+    std::vector<std::string> Args;
+    std::string Starts;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, "usage: mvtl VERB"},         {{"-h"}, "usage: mvtl VERB"},
+      {{"help"}, "usage: mvtl VERB"},           {{"run", "--help"}, "usage: mvtl run"},
+      {{"help", "run"}, "usage: mvtl run"},     {{"run", "MVTL_SBJS", "-h"}, "usage: mvtl run"},
+      {{"init", "-h"}, "usage: mvtl init"},     {{"demo", "--dir", demoDir, "--help"}, "usage: mvtl demo"},
+      {{"commands", "--help"}, "usage: mvtl commands"}, {{"help", "MVTL_SBJS"}, "MVTL_SBJS: "},
+      {{"--version"}, "mvtl "},
+  };
+  for (const Case& c : cases) {
+    const THostRun run = RunHost(c.Args, false);
+    EXPECT_EQ(run.Status, 0) << c.Starts;
+    EXPECT_EQ(run.Output.substr(0, c.Starts.size()), c.Starts) << run.Output;
+  }
+  EXPECT_FALSE(fs::exists(demoDir)) << "demo --help ran the demo";
+  const THostRun version = RunHost({"--version"});
+  EXPECT_TRUE(version.Output.size() > 5 && std::isdigit(static_cast<unsigned char>(version.Output[5]))) << version.Output;
+}
+
+TEST(HostRun, ExitStatusFollowsTheResultAndTheScript) {
+  TTempFolder folder("mvtl-host-status");
+  const std::string db = (folder.Path() / "demo.db").string();
+  ASSERT_EQ(RunHost({"init", "--db", db, "--year", "2026", "--demo"}).Status, 0);
+  struct Case {
+    std::string Command;
+    std::string Answers;
+    int Status;
+  };
+  const std::string exported = (folder.Path() / "units.txt").string();
+  const std::vector<Case> cases = {
+      {"Dict_DWZDExp", "save " + QuoteAnswerWord(exported) + "\n", 0},
+      // The export is cancelled: the command returns its failure value.
+      {"Dict_DWZDExp", "cancel\n", 1},
+      {"MVTL_SINK", "", 0},
+      // An answer left over, and a window the file does not answer.
+      {"MVTL_SINK", "box ok\n", 3},
+      {"Dict_DWZDImp", "", 3},
+  };
+  for (const Case& c : cases) {
+    const std::string answers = (folder.Path() / "run.answers").string();
+    std::ofstream(answers, std::ios::binary) << c.Answers;
+    const THostRun run = RunHost({"run", c.Command, "--db", db, "--year", "2026", "--answers", answers});
+    EXPECT_EQ(run.Status, c.Status) << c.Command << " with " << c.Answers << run.Output;
+  }
+  EXPECT_TRUE(fs::exists(exported));
+}
+
+TEST(HostInit, AddsNothingToAnotherProgramsDatabase) {
+  TTempFolder folder("mvtl-host-foreign");
+  const std::string foreign = (folder.Path() / "ledger.db").string();
+  mvtl::client::OpenSQLiteBackend(foreign)->Script("CREATE TABLE LEDGER (X INTEGER)");
+  const THostRun run = RunHost({"init", "--db", foreign, "--year", "2026"});
+  EXPECT_EQ(run.Status, 1) << run.Output;
+  EXPECT_TRUE(Has(run, foreign + " holds another program's tables")) << run.Output;
+  EXPECT_EQ(mvtl::client::OpenSQLiteBackend(foreign)->Query("SELECT name FROM sqlite_master").Rows.size(), 1u);
+}
+
 // Fetch run from the host: with the units' database options the unit's own
 // database is read; without them the same run cannot reach it.
 class HostFetch : public DbTest {};
@@ -146,6 +263,63 @@ std::vector<std::string> DemoSection(const std::string& output, const std::strin
   for (size_t end; (end = output.find('\n', at)) != std::string::npos && end > at && output[at] != '('; at = end + 1)
     lines.push_back(output.substr(at, end - at));
   return lines;
+}
+
+TEST(HostDemo, WritesOnlyIntoAFolderOfItsOwn) {
+  TTempFolder folder("mvtl-host-demo-dir");
+  const fs::path own = folder.Path() / "own";
+  fs::create_directories(own / "sub");
+  std::ofstream(own / "ledger.xlsx") << "figures";
+  std::ofstream(own / "sub" / "notes.txt") << "notes";
+  const fs::path file = folder.Path() / "file.txt";
+  std::ofstream(file) << "text";
+  const fs::path earlier = folder.Path() / "earlier";
+  ASSERT_EQ(RunHost({"demo", "--dir", earlier.string()}).Status, 0);
+  std::ofstream(earlier / "mine.txt") << "kept";
+  const fs::path fresh = folder.Path() / "new" / "demo";
+
+  struct Case {
+    fs::path Dir;
+    int Status;
+  };
+  for (const Case& c : std::vector<Case>{{own, 1}, {file, 1}, {earlier, 0}, {fresh, 0}}) {
+    const THostRun run = RunHost({"demo", "--dir", c.Dir.string()});
+    EXPECT_EQ(run.Status, c.Status) << c.Dir << ": " << run.Output;
+  }
+  EXPECT_EQ(fs::file_size(own / "ledger.xlsx"), 7u);
+  EXPECT_EQ(fs::file_size(own / "sub" / "notes.txt"), 5u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(own), fs::directory_iterator()), 2);
+  EXPECT_EQ(fs::file_size(file), 4u);
+  EXPECT_EQ(fs::file_size(earlier / "mine.txt"), 4u);
+  EXPECT_TRUE(fs::exists(fresh / "demo.db"));
+}
+
+// The words of each "(the same: mvtl ...)" line of the demo, without "mvtl".
+std::vector<std::vector<std::string>> SameRuns(const std::string& output) {
+  std::vector<std::vector<std::string>> runs;
+  const std::string open = "(the same: mvtl ";
+  for (size_t at = 0; (at = output.find(open, at)) != std::string::npos;) {
+    at += open.size();
+    std::istringstream words(output.substr(at, output.find(')', at) - at));
+    runs.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+  }
+  return runs;
+}
+
+TEST(HostDemo, ItsRunsWorkAsPrintedAgainAndShowTheirLogs) {
+  TTempFolder folder("mvtl-host-demo-again");
+  const THostRun demo = RunHost({"demo", "--dir", folder.Path().string(), "--language", "2"});
+  ASSERT_EQ(demo.Status, 0) << demo.Output;
+  const auto runs = SameRuns(demo.Output);
+  ASSERT_EQ(runs.size(), 3u) << demo.Output;
+  for (int round = 0; round < 2; ++round) {
+    for (const std::vector<std::string>& args : runs) {
+      const THostRun run = RunHost(args);
+      EXPECT_EQ(run.Status, 0) << run.Output;
+      // The log window's lines, as the window held them when it waited.
+      EXPECT_TRUE(Has(run, "    | 0101     LR")) << run.Output;
+    }
+  }
 }
 
 TEST(HostDemo, NetworkSectionsShowTheNormalCaseAndEachFailureOnce) {

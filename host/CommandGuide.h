@@ -1,0 +1,22 @@
+// What mvtl tells a clerk about each command of the library: one line on
+// what it does for the head office, its windows, and an answer file that
+// runs it on the demo database (mvtl init --demo).
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct TCommandGuide {
+  std::string Name;
+  std::string About;    // one line
+  std::string Windows;  // one window a line: its name, then what it is for
+  std::string Options;  // what the example's run adds to --db, --year, --period and --user
+  std::string Example;  // an answer file
+};
+
+// In the order of the library's command table.
+const std::vector<TCommandGuide>& CommandGuides();
+// nullptr for a name that is no command.
+const TCommandGuide* FindCommandGuide(const std::string& name);
+void PrintCommandGuide(const TCommandGuide& guide, std::ostream& out);
