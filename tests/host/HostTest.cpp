@@ -45,9 +45,15 @@ std::string Quoted(const std::string& word) {
 const std::string kHost = MVTL_BINARY_DIR "/bin/mvtl";
 #endif
 
-// errors: standard error joins the output, else it is dropped.
-THostRun RunHost(const std::vector<std::string>& args, bool errors = true) {
+// errors: standard error joins the output, else it is dropped. folder: where
+// the host starts (empty: here).
+THostRun RunHost(const std::vector<std::string>& args, bool errors = true, const std::string& folder = "") {
   std::string command = Quoted(kHost);
+#ifdef _WIN32
+  if (!folder.empty()) command = "cd /d " + Quoted(folder) + " && " + command;
+#else
+  if (!folder.empty()) command = "cd " + Quoted(folder) + " && " + command;
+#endif
   for (const std::string& a : args) command += " " + Quoted(a);
 #ifdef _WIN32
   command += errors ? " 2>&1" : " 2>NUL";
@@ -140,6 +146,7 @@ TEST(HostOptions, RefuseWhatTheyDoNotKnowAndReadBothSpellings) {
       {{"run", "MVTL_SINK", "--db", made, "--kind", "abc"}, 2, "--kind takes a whole number"},
       {{"run", "MVTL_SINK", "--db", made, "--period", "13"}, 2, "--period takes a month 01 to 12"},
       {{"frobnicate"}, 2, "unknown verb frobnicate"},
+      {{"help", "MVTL_NOSUCH"}, 2, "no verb or command MVTL_NOSUCH"},
       {{}, 2, "usage: mvtl VERB"},
       {{"init", "--db=" + made, "--year=2030"}, 0, "database ready for 2030"},
       {{"run", "MVTL_SINK", "--db=" + made, "--language=2", "--kind=-1"}, 0, "result 0"},
@@ -217,6 +224,61 @@ TEST(HostInit, AddsNothingToAnotherProgramsDatabase) {
   EXPECT_EQ(run.Status, 1) << run.Output;
   EXPECT_TRUE(Has(run, foreign + " holds another program's tables")) << run.Output;
   EXPECT_EQ(mvtl::client::OpenSQLiteBackend(foreign)->Query("SELECT name FROM sqlite_master").Rows.size(), 1u);
+}
+
+// The lines of `output` after the line `title` up to an empty line.
+std::string Block(const std::string& output, const std::string& title) {
+  size_t at = output.find("\n" + title + "\n");
+  if (at == std::string::npos) return "";
+  at += title.size() + 2;
+  const size_t end = output.find("\n\n", at);
+  return output.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+// Each command's help runs as printed: its answer file, its input, its init
+// and run lines, in the folder of the files it names.
+TEST(HostCommands, EachHasAGuideWhoseExampleRunsAsPrinted) {
+  TTempFolder folder("mvtl-host-guides");
+  const std::string here = folder.Path().string();
+  for (const char* sample : {"0101.inf", "0101.dat"})
+    fs::copy_file(fs::path(MVTL_SOURCE_DIR) / "data" / "samples" / "formulas" / sample, folder.Path() / sample);
+  const THostRun list = RunHost({"commands"}, false);
+  ASSERT_EQ(list.Status, 0);
+  std::istringstream lines(list.Output);
+  int commands = 0;
+  for (std::string line; std::getline(lines, line); ++commands) {
+    const std::vector<std::string> words = Words(line);
+    ASSERT_GE(words.size(), 3u) << "no line on what it does: " << line;
+    const std::string& name = words[0];
+    const THostRun help = RunHost({"help", name}, false);
+    ASSERT_EQ(help.Status, 0) << name;
+    const std::string answers = Block(help.Output, "an answer file " + name + ".answers:");
+    if (name == "MVTL_SINK") continue;
+    ASSERT_FALSE(answers.empty()) << help.Output;
+    std::ofstream(folder.Path() / (name + ".answers"), std::ios::binary) << answers;
+    const size_t input = help.Output.find(" (fields separated by a TAB):\n");
+    if (input != std::string::npos) {
+      const size_t start = help.Output.rfind('\n', input) + 1;
+      const std::string file = help.Output.substr(start, input - start);
+      std::ofstream(folder.Path() / file, std::ios::binary) << Block(help.Output, file + " (fields separated by a TAB):");
+    }
+    std::istringstream run(Block(help.Output, "run it, in the folder of the files it names, with:"));
+    for (std::string command; std::getline(run, command);) {
+      std::vector<std::string> args = Words(command.substr(0, command.find('(')));
+      ASSERT_EQ(args.at(0), "mvtl");
+      args.erase(args.begin());
+      // A database made once serves every later example.
+      if (args[0] == "init" && fs::exists(folder.Path() / args[2])) continue;
+      const THostRun done = RunHost(args, true, here);
+      EXPECT_EQ(done.Status, 0) << command << "\n" << answers << done.Output;
+    }
+  }
+  EXPECT_EQ(commands, 35);
 }
 
 // Fetch run from the host: with the units' database options the unit's own
