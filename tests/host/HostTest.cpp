@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -280,6 +281,50 @@ TEST(HostCommands, EachHasAGuideWhoseExampleRunsAsPrinted) {
   }
   EXPECT_EQ(commands, 35);
 }
+
+#ifndef _WIN32
+// The README's command blocks that start with mvtl, each run twice as
+// printed in a fresh folder, with the built mvtl on the path.
+TEST(HostReadme, ItsCommandBlocksRunAsPrintedTwice) {
+  std::ifstream readme(MVTL_SOURCE_DIR "/README.md", std::ios::binary);
+  std::vector<std::string> blocks;
+  std::string block;
+  bool previousBlank = true;
+  for (std::string line; std::getline(readme, line);) {
+    const bool code = line.rfind("    ", 0) == 0;
+    if (code && (!block.empty() || previousBlank)) block += line.substr(4) + "\n";
+    if (!code && !block.empty()) {
+      if (block.rfind("mvtl ", 0) == 0) blocks.push_back(block);
+      block.clear();
+    }
+    previousBlank = line.empty();
+  }
+  ASSERT_GE(blocks.size(), 3u);
+  TTempFolder folder("mvtl-host-readme");
+  const std::string path = "PATH=" + Quoted(MVTL_BINARY_DIR "/bin") + ":\"$PATH\"; export PATH; ";
+  for (const std::string& b : blocks) {
+    for (int round = 0; round < 2; ++round) {
+      const std::string command = "cd " + Quoted(folder.Path().string()) + " && " + path + "sh -e -c " + Quoted(b) + " 2>&1";
+      FILE* pipe = popen(command.c_str(), "r");
+      ASSERT_TRUE(pipe);
+      std::string output;
+      char buffer[4096];
+      for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+      const int status = pclose(pipe);
+      if (output.find("built without the real desktop") != std::string::npos) {
+        std::cout << "without Qt 6 Widgets, not run: " << b;
+        break;
+      }
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round + 1 << ":\n" << b << output;
+    }
+  }
+  // The pictures of --shots all land in the folder named, whatever folder the receive moved to.
+  for (const auto& entry : fs::recursive_directory_iterator(folder.Path())) {
+    if (entry.path().extension() != ".png") continue;
+    EXPECT_EQ(entry.path().parent_path(), folder.Path() / "shots");
+  }
+}
+#endif
 
 // Fetch run from the host: with the units' database options the unit's own
 // database is read; without them the same run cannot reach it.
