@@ -222,7 +222,7 @@ std::string PrepareFolder(const fs::path& dir) {
 
 int RunDemo(const std::vector<std::string>& args) {
   std::string dirOption = "mvtl-demo";
-  std::string libPath = ProgramFolder() + kLibraryFileName;
+  std::string libPath = DefaultLibraryPath();
   std::string language;
   bool gui = false;
   TOptions parser("mvtl demo [--dir DIR] [--language ID] [--gui] [--lib PATH]",

@@ -48,8 +48,6 @@ constexpr const char* kOverview =
     "exit status: 0 done; 1 the command or verb failed; 2 the command line is wrong;\n"
     "             3 the answer file does not fit the windows shown\n";
 
-std::string DefaultLibraryPath() { return ProgramFolder() + kLibraryFileName; }
-
 struct TRunOptions {
   std::string Library = DefaultLibraryPath();
   THostDesktopOptions Desktop;
