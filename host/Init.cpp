@@ -52,9 +52,11 @@ int RunInit(const std::vector<std::string>& args) {
   std::string year = options.Year.empty() ? current : options.Year;
   if (current < year) current = year;
   try {
+    bool created = false;
     std::unique_ptr<mvtl::client::TDbBackend> db =
         options.PgConnInfo.empty() ? mvtl::client::OpenSQLiteBackend(options.SQLitePath)
-                                   : mvtl::client::OpenPostgresBackend(options.PgConnInfo);
+                                   : mvtl::client::OpenOrCreatePostgresBackend(options.PgConnInfo, created);
+    if (created) std::cout << "created the PostgreSQL database\n";
     if (IsForeignDatabase(*db))
       throw EDbError((options.PgConnInfo.empty() ? options.SQLitePath : std::string("the PostgreSQL database")) +
                      " holds another program's tables; init adds nothing to it");

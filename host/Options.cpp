@@ -55,16 +55,14 @@ bool TOptions::Parse(const std::vector<std::string>& args, std::vector<std::stri
       status = kExitOk;
       return false;
     }
-    if (c == ':') {
-      status = UsageError(*this, word + " needs a value");
-      return false;
-    }
-    if (c == '?') {
+    if (c == ':' || c == '?') {
+      // A flag given a value is a missing value to some getopt_long and an unknown option to others.
       const std::string name = word.substr(0, word.find('='));
       bool flag = false;
       for (const TOption& o : FOptions) flag = flag || (o.Set && "--" + o.Name == name);
-      status = UsageError(*this, flag ? name + " takes no value"
-                                      : "unknown option " + (optopt ? "-" + std::string(1, char(optopt)) : word));
+      status = UsageError(*this, flag && name != word ? name + " takes no value"
+                                 : c == ':'           ? word + " needs a value"
+                                                      : "unknown option " + (optopt ? "-" + std::string(1, char(optopt)) : word));
       return false;
     }
     const TOption& o = FOptions[static_cast<size_t>(c - kFirstLong)];

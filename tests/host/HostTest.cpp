@@ -5,6 +5,7 @@
 
 #ifndef _WIN32
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <cstdio>
@@ -36,7 +37,8 @@ struct THostRun {
 // cmd.exe: each word in double quotes (the tests' words hold none), the whole
 // line in one more pair, which cmd takes off.
 std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
-const std::string kHost = fs::path(MVTL_BINARY_DIR "/bin/mvtl.exe").make_preferred().string();
+// With its drive, since a test may start the host after a change of drive.
+const std::string kHost = fs::absolute(fs::path(MVTL_BINARY_DIR "/bin/mvtl.exe")).make_preferred().string();
 #else
 std::string Quoted(const std::string& word) {
   std::string q = "'";
@@ -226,6 +228,32 @@ TEST(HostInit, AddsNothingToAnotherProgramsDatabase) {
   EXPECT_TRUE(Has(run, foreign + " holds another program's tables")) << run.Output;
   EXPECT_EQ(mvtl::client::OpenSQLiteBackend(foreign)->Query("SELECT name FROM sqlite_master").Rows.size(), 1u);
 }
+
+#ifndef _WIN32
+TEST(HostInit, CreatesAMissingPostgreSQLDatabaseWhenTheUserMay) {
+  const char* admin = std::getenv("MVTL_PG_TEST");
+  if (!admin) GTEST_SKIP() << "no PostgreSQL server (MVTL_PG_TEST)";
+  const std::string name = "mvtl_init_" + std::to_string(getpid());
+  auto server = mvtl::client::OpenPostgresBackend(admin);
+  server->Script("CREATE ROLE " + name + "_clerk LOGIN");
+  const std::string made = std::string(admin) + " dbname=" + name;
+  const THostRun created = RunHost({"init", "--pg", made, "--year", "2026"});
+  const THostRun opened = RunHost({"run", "MVTL_SINK", "--pg", made});
+  // A user without the right to create databases is told so, and nothing is made.
+  const THostRun refused =
+      RunHost({"init", "--pg", std::string(admin) + " user=" + name + "_clerk dbname=" + name + "_2", "--year", "2026"});
+  const size_t databases =
+      server->Query("SELECT 1 FROM pg_database WHERE datname IN (?, ?)", {name, name + "_2"}).Rows.size();
+  server->Script("DROP DATABASE IF EXISTS " + name);
+  server->Script("DROP ROLE " + name + "_clerk");
+  EXPECT_EQ(created.Status, 0) << created.Output;
+  EXPECT_TRUE(Has(created, "created the PostgreSQL database")) << created.Output;
+  EXPECT_EQ(opened.Status, 0) << opened.Output;
+  EXPECT_EQ(refused.Status, 1) << refused.Output;
+  EXPECT_TRUE(Has(refused, "the database " + name + "_2 does not exist and cannot be created")) << refused.Output;
+  EXPECT_EQ(databases, 1u);
+}
+#endif
 
 // The lines of `output` after the line `title` up to an empty line.
 std::string Block(const std::string& output, const std::string& title) {

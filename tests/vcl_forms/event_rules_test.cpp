@@ -286,10 +286,12 @@ TEST_F(Dialogs, ASaveThatReplacesSaysYesOnlyWhenAsked) {
   TSaveDialog save(&form);
   save.SetDefaultExt("txt");
   save.SetOptions(ofOverwritePrompt);
+  // As a dialog returns them, with the system's separators.
+  const auto chosen = [&](const char* name) { return std::filesystem::path(dir + name).lexically_normal().string(); };
   ASSERT_TRUE(save.Execute());
-  EXPECT_EQ(save.FileName(), dir + "/a.inf");
+  EXPECT_EQ(save.FileName(), chosen("/a.inf"));
   ASSERT_TRUE(save.Execute());
-  EXPECT_EQ(save.FileName(), dir + "/new.txt");
+  EXPECT_EQ(save.FileName(), chosen("/new.txt"));
   ASSERT_EQ(desktop.Boxes().size(), 1u);
   EXPECT_EQ(desktop.Boxes()[0].Result, IDYES);
   EXPECT_TRUE(desktop.Unused().empty());
