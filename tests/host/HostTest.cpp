@@ -311,23 +311,25 @@ TEST(HostCommands, EachHasAGuideWhoseExampleRunsAsPrinted) {
 }
 
 #ifndef _WIN32
-// The README's command blocks that start with mvtl, each run twice as
-// printed in a fresh folder, with the built mvtl on the path.
-TEST(HostReadme, ItsCommandBlocksRunAsPrintedTwice) {
-  std::ifstream readme(MVTL_SOURCE_DIR "/README.md", std::ios::binary);
+// The command blocks of the README and the guide that start with mvtl, each
+// run twice as printed in a fresh folder, with the built mvtl on the path.
+TEST(HostDocuments, CommandBlocksRunAsPrintedTwice) {
   std::vector<std::string> blocks;
-  std::string block;
-  bool previousBlank = true;
-  for (std::string line; std::getline(readme, line);) {
-    const bool code = line.rfind("    ", 0) == 0;
-    if (code && (!block.empty() || previousBlank)) block += line.substr(4) + "\n";
-    if (!code && !block.empty()) {
-      if (block.rfind("mvtl ", 0) == 0) blocks.push_back(block);
-      block.clear();
+  for (const char* document : {"/README.md", "/docs/guide.md"}) {
+    std::ifstream text(MVTL_SOURCE_DIR + std::string(document), std::ios::binary);
+    std::string block;
+    bool previousBlank = true;
+    for (std::string line; std::getline(text, line);) {
+      const bool code = line.rfind("    ", 0) == 0;
+      if (code && (!block.empty() || previousBlank)) block += line.substr(4) + "\n";
+      if (!code && !block.empty()) {
+        if (block.rfind("mvtl ", 0) == 0) blocks.push_back(block);
+        block.clear();
+      }
+      previousBlank = line.empty();
     }
-    previousBlank = line.empty();
   }
-  ASSERT_GE(blocks.size(), 3u);
+  ASSERT_GE(blocks.size(), 4u);
   TTempFolder folder("mvtl-host-readme");
   const std::string path = "PATH=" + Quoted(MVTL_BINARY_DIR "/bin") + ":\"$PATH\"; export PATH; ";
   for (const std::string& b : blocks) {
@@ -353,6 +355,20 @@ TEST(HostReadme, ItsCommandBlocksRunAsPrintedTwice) {
   }
 }
 #endif
+
+// The guide shows each command as `mvtl help` prints it.
+TEST(HostCommands, TheGuideShowsEachAsHelpPrintsIt) {
+  std::ifstream file(MVTL_SOURCE_DIR "/docs/guide.md", std::ios::binary);
+  std::ostringstream guide;
+  guide << file.rdbuf();
+  std::istringstream lines(RunHost({"commands"}, false).Output);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string name = Words(line).at(0);
+    const std::string help = RunHost({"help", name}, false).Output;
+    EXPECT_NE(guide.str().find("#### " + name + "\n\n```\n" + help + "```\n"), std::string::npos)
+        << "docs/guide.md: the block of " << name << " is not what mvtl help " << name << " prints:\n" << help;
+  }
+}
 
 // Fetch run from the host: with the units' database options the unit's own
 // database is read; without them the same run cannot reach it.
