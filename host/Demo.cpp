@@ -173,6 +173,13 @@ struct TPass {
   std::string MoreOptions;  // of the same run from the host
 };
 
+// A path as a shell takes it as one word: in double quotes when it holds a
+// blank or a character a shell would read (both shells take double quotes).
+std::string ShellWord(const std::string& path) {
+  if (path.find_first_of(" \t'\"&|;<>()$`*?!#%^") == std::string::npos) return path;
+  return "\"" + path + "\"";
+}
+
 // The demo's receive passes, each with its own script; a script's failure
 // sets `rc` to 3.
 template <size_t N>
@@ -188,8 +195,9 @@ void RunPasses(TCommand command, TAppClient& client, const TPass (&passes)[N], c
       rc = 3;
     }
     if (!pass.AnswerFile.empty())
-      std::cout << "(the same: mvtl run MVTL_SBJS --db " << db << " --year " << kYear << " --period " << kPeriod
-                << " --user DEMO" << pass.MoreOptions << " --answers " << pass.AnswerFile << ")\n";
+      std::cout << "(the same: mvtl run MVTL_SBJS --db " << ShellWord(db) << " --year " << kYear << " --period "
+                << kPeriod << " --user DEMO" << pass.MoreOptions << " --answers " << ShellWord(pass.AnswerFile)
+                << ")\n";
     std::cout << "\n";
   }
 }
@@ -291,7 +299,7 @@ int RunDemo(const std::vector<std::string>& args) {
     const TPass passes[] = {{"from submission files", fileAnswers, (dir / "receive-files.answers").string(), ""},
                             {"network push", pushAnswers, (dir / "receive-push.answers").string(), ""},
                             {"network fetch", fetchAnswers, (dir / "receive-fetch.answers").string(),
-                             " --unit-db-folder " + client->UnitDbFolder}};
+                             " --unit-db-folder " + ShellWord(client->UnitDbFolder)}};
     if (gui) {
       // A person receives the demo group's data at the real desktop.
       THostDesktopOptions shown;

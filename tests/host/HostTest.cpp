@@ -451,15 +451,32 @@ std::vector<std::vector<std::string>> SameRuns(const std::string& output) {
   const std::string open = "(the same: mvtl ";
   for (size_t at = 0; (at = output.find(open, at)) != std::string::npos;) {
     at += open.size();
-    std::istringstream words(output.substr(at, output.find(')', at) - at));
-    runs.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+    // Double quotes hold a word together, as both shells read a word without quotes inside.
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, started = false;
+    for (char c : output.substr(at, output.find(")\n", at) - at)) {
+      if (c == '"') {
+        quoted = !quoted;
+        started = true;
+      } else if (c == ' ' && !quoted) {
+        if (started) words.push_back(word);
+        word.clear();
+        started = false;
+      } else {
+        word += c;
+        started = true;
+      }
+    }
+    if (started) words.push_back(word);
+    runs.push_back(words);
   }
   return runs;
 }
 
 TEST(HostDemo, ItsRunsWorkAsPrintedAgainAndShowTheirLogs) {
   TTempFolder folder("mvtl-host-demo-again");
-  const THostRun demo = RunHost({"demo", "--dir", folder.Path().string(), "--language", "2"});
+  const THostRun demo = RunHost({"demo", "--dir", (folder.Path() / "two words").string(), "--language", "2"});
   ASSERT_EQ(demo.Status, 0) << demo.Output;
   const auto runs = SameRuns(demo.Output);
   ASSERT_EQ(runs.size(), 3u) << demo.Output;
