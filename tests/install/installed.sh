@@ -1,7 +1,8 @@
 #!/bin/sh
 # An installed copy runs away from the source tree: installs the build into a
 # temporary prefix, moves the prefix, runs the demo from there, and builds a
-# small C host against the installed header and library with pkg-config.
+# small C host against the installed header and library with pkg-config and
+# with the CMake package.
 #   installed.sh BUILD_DIR C_COMPILER [EXTRA_C_FLAGS]
 set -eu
 build=$1
@@ -51,4 +52,17 @@ C
 "$cc" -std=c99 -Wall -Wextra -Werror $flags "$work/host.c" -o "$work/host" \
   $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs mosvantrel) -Wl,-rpath,"$prefix/lib"
 [ "$("$work/host")" = "35 commands, MVTL_SINK 0, MVTL_SBJS 0" ] || fail "the C host: $("$work/host")"
+# The same host through the CMake package.
+mkdir "$work/consumer"
+cat >"$work/consumer/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.20)
+project(consumer C)
+find_package(Mosvantrel 1 REQUIRED)
+add_executable(host ../host.c)
+target_link_libraries(host PRIVATE Mosvantrel::Mosvantrel)
+CMAKE
+CC=$cc CFLAGS="$flags" cmake -S "$work/consumer" -B "$work/consumer/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_BUILD_RPATH="$prefix/lib" >"$work/cmake.txt" 2>&1 || { cat "$work/cmake.txt"; fail "find_package(Mosvantrel)"; }
+cmake --build "$work/consumer/build" >"$work/cmake.txt" 2>&1 || { cat "$work/cmake.txt"; fail "the CMake host"; }
+[ "$("$work/consumer/build/host")" = "35 commands, MVTL_SINK 0, MVTL_SBJS 0" ] || fail "the CMake host's run"
 echo "installed copy runs from $prefix"
