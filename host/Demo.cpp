@@ -239,7 +239,7 @@ int RunDemo(const std::vector<std::string>& args) {
   parser.Path("dir", "DIR", "the demo's folder: new, empty or an earlier demo's (default: mvtl-demo)", dirOption)
       .Value("language", "ID", "the language: 1 Chinese, 2 English", language)
       .Flag("gui", "a person receives the demo group's data at the desktop", gui)
-      .Path("lib", "PATH", "the library to load (default: beside mvtl)", libPath);
+      .Path("lib", "PATH", "the library to load (default: the one shipped with mvtl)", libPath);
   std::vector<std::string> words;
   int status = kExitOk;
   if (!parser.Parse(args, words, status)) return status;

@@ -69,7 +69,7 @@ TOptions RunParser(TRunOptions& o) {
       .Path("lang", "DIR", "the language folder", o.LangFolder)
       .Value("language", "ID", "the language: 1 Chinese, 2 English", o.Language)
       .Value("kind", "N", "the record's Kind (receive: 0 units, else a category; formulas: the operation)", o.Kind)
-      .Path("lib", "PATH", "the library to load (default: beside mvtl)", o.Library);
+      .Path("lib", "PATH", "the library to load (default: the one shipped with mvtl)", o.Library);
   return parser;
 }
 
@@ -168,7 +168,7 @@ int RunVerb(const std::vector<std::string>& args) {
 int CommandsVerb(const std::vector<std::string>& args) {
   std::string library = DefaultLibraryPath();
   TOptions parser("mvtl commands [--lib PATH]", "Lists the library's commands, each with what it does for the head office.");
-  parser.Path("lib", "PATH", "the library to load (default: beside mvtl)", library);
+  parser.Path("lib", "PATH", "the library to load (default: the one shipped with mvtl)", library);
   std::vector<std::string> words;
   int status = kExitOk;
   if (!parser.Parse(args, words, status)) return status;
