@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <map>
 
 #include "platform/client/Schema.h"
 #include "platform/client/Years.h"
@@ -23,35 +22,24 @@ std::string InitCommand(const TDatabaseOptions& options, const std::string& year
          " --year " + year;
 }
 
-bool ParseDatabaseOptions(const std::vector<std::string>& args, TDatabaseOptions& options, std::string& error) {
-  const std::map<std::string, std::string*> unitDbOptions = {{"--unit-db-folder", &options.UnitDbFolder},
-                                                             {"--unit-db-template", &options.UnitDbTemplate}};
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (auto it = unitDbOptions.find(a); it != unitDbOptions.end()) {
-      if (i + 1 >= args.size()) {
-        error = "missing value after " + a;
-        return false;
-      }
-      *it->second = args[++i];
-      continue;
-    }
-    if (a != "--db" && a != "--pg" && a != "--year" && a != "--period" && a != "--system" && a != "--user" &&
-        a != "--codepage")
-      continue;
-    if (i + 1 >= args.size()) {
-      error = "missing value after " + a;
-      return false;
-    }
-    const std::string& v = args[++i];
-    if (a == "--db") options.SQLitePath = v;
-    else if (a == "--pg") options.PgConnInfo = v;
-    else if (a == "--year") options.Year = v;
-    else if (a == "--period") options.Period = v;
-    else if (a == "--system") options.System = v;
-    else if (a == "--codepage") options.CodePage = v;
-    else options.User = v;
-  }
+void AddDatabaseOptions(TOptions& parser, TDatabaseOptions& options) {
+  parser.Path("db", "PATH", "the consolidation database, an SQLite file made by mvtl init", options.SQLitePath)
+      .Value("pg", "CONNSTR", "the consolidation database on PostgreSQL, a libpq connection string", options.PgConnInfo);
+}
+
+void AddWorkOptions(TOptions& parser, TDatabaseOptions& options) {
+  parser.Value("year", "YYYY", "the working year", options.Year)
+      .Value("period", "MM", "the working month, 01 to 12", options.Period)
+      .Value("system", "HZ|BB", "the consolidation system (HZ) or the report system (BB)", options.System)
+      .Value("user", "NAME", "whose rights apply (empty: an administrator)", options.User)
+      .Value("codepage", "utf8|gb18030", "code page of the files the commands read and write", options.CodePage)
+      .Path("unit-db-folder", "DIR", "network fetch: the units' own SQLite databases DIR/<unit code>.db",
+            options.UnitDbFolder)
+      .Value("unit-db-template", "CONNSTR", "network fetch: a connection string, {UNIT} the unit code",
+             options.UnitDbTemplate);
+}
+
+bool CheckDatabaseOptions(const TDatabaseOptions& options, std::string& error) {
   if (!options.Year.empty() && !Digits(options.Year, 4)) {
     error = "--year takes four digits";
     return false;

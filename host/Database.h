@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Options.h"
 #include "platform/client/AppClient.h"
 
 struct TDatabaseOptions {
@@ -24,9 +25,12 @@ struct TDatabaseOptions {
   std::string UnitDbTemplate;
 };
 
-// Reads the options above from args (others are left alone). Returns false
-// with a message when a value is missing or malformed.
-bool ParseDatabaseOptions(const std::vector<std::string>& args, TDatabaseOptions& options, std::string& error);
+// --db and --pg.
+void AddDatabaseOptions(TOptions& parser, TDatabaseOptions& options);
+// The others above.
+void AddWorkOptions(TOptions& parser, TDatabaseOptions& options);
+// False with a message when a value is malformed or both databases are named.
+bool CheckDatabaseOptions(const TDatabaseOptions& options, std::string& error);
 
 // A connected client; raises EDbError when the database cannot be opened or
 // was not made by `mvtl init` (a missing SQLite file is never created).

@@ -7,10 +7,12 @@
 #include <iostream>
 #include <memory>
 
+#include "host/DataFolder.h"
 #include "host/Database.h"
 #include "host/HostDesktop.h"
 #include "host/HostLanguage.h"
 #include "host/Init.h"
+#include "host/Options.h"
 #include "host/PackageWriter.h"
 #include "platform/HostParam.h"
 #include "platform/client/DbBackend.h"
@@ -18,6 +20,7 @@
 #include "platform/vcl/AnswerFile.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Module.h"
+#include "platform/vcl/Paths.h"
 #include "platform/vcl/ScriptedDesktop.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -170,6 +173,13 @@ struct TPass {
   std::string MoreOptions;  // of the same run from the host
 };
 
+// A path as a shell takes it as one word: in double quotes when it holds a
+// blank or a character a shell would read (both shells take double quotes).
+std::string ShellWord(const std::string& path) {
+  if (path.find_first_of(" \t'\"&|;<>()$`*?!#%^") == std::string::npos) return path;
+  return "\"" + path + "\"";
+}
+
 // The demo's receive passes, each with its own script; a script's failure
 // sets `rc` to 3.
 template <size_t N>
@@ -185,29 +195,64 @@ void RunPasses(TCommand command, TAppClient& client, const TPass (&passes)[N], c
       rc = 3;
     }
     if (!pass.AnswerFile.empty())
-      std::cout << "(the same: mvtl run MVTL_SBJS --db " << db << " --year " << kYear << " --period " << kPeriod
-                << " --user DEMO" << pass.MoreOptions << " --answers " << pass.AnswerFile << ")\n";
+      std::cout << "(the same: mvtl run MVTL_SBJS --db " << ShellWord(db) << " --year " << kYear << " --period "
+                << kPeriod << " --user DEMO" << pass.MoreOptions << " --answers " << ShellWord(pass.AnswerFile)
+                << ")\n";
     std::cout << "\n";
   }
 }
 
-std::string Option(const std::vector<std::string>& args, const std::string& name, const std::string& fallback) {
-  for (std::size_t i = 0; i + 1 < args.size(); ++i)
-    if (args[i] == name) return args[i + 1];
-  return fallback;
+// What a demo writes into its folder, beside the marker that tells a later
+// demo the folder is its own. A later demo removes these and nothing else.
+constexpr const char* kMarker = ".mvtl-demo";
+constexpr const char* kDemoEntries[] = {"demo.db",  "demo.db-journal",       "packages",
+                                        "units",    "receive-files.answers", "receive-push.answers",
+                                        "receive-fetch.answers", "check-report.txt"};
+
+// Readies the demo's folder: a new one, an empty one, or one an earlier demo
+// made. Any other folder is refused with the reason, and nothing in it is touched.
+std::string PrepareFolder(const fs::path& dir) {
+  std::error_code ec;
+  if (fs::exists(dir / kMarker, ec)) {
+    for (const char* entry : kDemoEntries) fs::remove_all(dir / entry, ec);
+  } else if (fs::exists(dir, ec)) {
+    if (!fs::is_directory(dir, ec)) return dir.string() + " is not a folder";
+    if (!fs::is_empty(dir, ec))
+      return dir.string() + " holds files of its own and was not made by mvtl demo; give a new or empty folder";
+  }
+  fs::create_directories(dir / "packages", ec);
+  if (ec) return "cannot make " + (dir / "packages").string() + ": " + ec.message();
+  WriteText(dir / kMarker, "made by mvtl demo: a later demo replaces what it wrote here\n");
+  return "";
 }
 
 }  // namespace
 
 int RunDemo(const std::vector<std::string>& args) {
-  std::error_code ec;
-  const fs::path dir = fs::absolute(Option(args, "--dir", "mvtl-demo"));
-  const std::string libPath = Option(args, "--lib", ProgramFolder() + kLibraryFileName);
-  const std::string language = Option(args, "--language", "");
+  std::string dirOption = "mvtl-demo";
+  std::string libPath = DefaultLibraryPath();
+  std::string language;
+  bool gui = false;
+  TOptions parser("mvtl demo [--dir DIR] [--language ID] [--gui] [--lib PATH]",
+                  "The main job from a clean start: a demo database and a month of the demo group's submissions,\n"
+                  "received from files (data check on), from the units' pushes and from the units' own databases.");
+  parser.Path("dir", "DIR", "the demo's folder: new, empty or an earlier demo's (default: mvtl-demo)", dirOption)
+      .Value("language", "ID", "the language: 1 Chinese, 2 English", language)
+      .Flag("gui", "a person receives the demo group's data at the desktop", gui)
+      .Path("lib", "PATH", "the library to load (default: the one shipped with mvtl)", libPath);
+  std::vector<std::string> words;
+  int status = kExitOk;
+  if (!parser.Parse(args, words, status)) return status;
+  if (!words.empty()) return UsageError(parser, "unexpected word " + words[0]);
+  const std::string langFolder = DataFolder() + "lang";
+  if (const std::string problem = THostLanguage::Problem(langFolder, language); !problem.empty())
+    return UsageError(parser, problem);
+  const fs::path dir = AbsolutePath(dirOption);
   const std::string db = (dir / "demo.db").string();
-
-  fs::remove_all(dir, ec);
-  fs::create_directories(dir / "packages");
+  if (const std::string problem = PrepareFolder(dir); !problem.empty()) {
+    std::cerr << "mvtl demo: " << problem << "\n";
+    return kExitFailed;
+  }
   if (RunInit({"--db", db, "--year", kYear, "--demo"}) != 0) return 1;
   const std::vector<std::string> infs = WriteDemoPackages(dir / "packages");
 
@@ -217,7 +262,8 @@ int RunDemo(const std::vector<std::string>& args) {
   const std::string fileAnswers =
       "# Receive every demo description, unit and report, with the data check on.\n"
       "form wSBJS: click btnSelFile\n" +
-      files + "\nform wSBJS: tick cbAllDW; tick cbAllBB; tick cbCheck; click btnOK\nsave " + QuoteAnswerWord(checkReport) + "\n";
+      files + "\nform wSBJS: tick cbAllDW; tick cbAllBB; tick cbCheck; click btnOK\nsave " + QuoteAnswerWord(checkReport) +
+      " replace\n";
   const std::string pushAnswers =
       "# Receive the balance sheets and income statements the units pushed to the head office's server.\n"
       "form wSBJS: select rgrpJSFS 2; tick cbAllDW; rows lvBB 0 3; click btnOK\n";
@@ -243,7 +289,7 @@ int RunDemo(const std::vector<std::string>& args) {
     options.Period = kPeriod;
     options.User = "DEMO";
     std::unique_ptr<TAppClient> client = MakeClient(options);
-    THostLanguage lang(MVTL_DATA_DIR "/lang", language);
+    THostLanguage lang(langFolder, language);
     client->MultLang = &lang.Lang();
     client->MsgCaption = "Mosvantrel";
     FillPushedData(client->Backend());
@@ -253,8 +299,8 @@ int RunDemo(const std::vector<std::string>& args) {
     const TPass passes[] = {{"from submission files", fileAnswers, (dir / "receive-files.answers").string(), ""},
                             {"network push", pushAnswers, (dir / "receive-push.answers").string(), ""},
                             {"network fetch", fetchAnswers, (dir / "receive-fetch.answers").string(),
-                             " --unit-db-folder " + client->UnitDbFolder}};
-    if (std::find(args.begin(), args.end(), "--gui") != args.end()) {
+                             " --unit-db-folder " + ShellWord(client->UnitDbFolder)}};
+    if (gui) {
       // A person receives the demo group's data at the real desktop.
       THostDesktopOptions shown;
       shown.Gui = true;

@@ -3,12 +3,37 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <stdexcept>
+
+#include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Paths.h"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+constexpr const char* kProject = "Mosvantrel";
+
+}  // namespace
+
+std::string THostLanguage::Problem(const std::string& folder, const std::string& languageId) {
+  const std::string path = IncludeTrailingPathDelimiter(folder);
+  if (!DirectoryExists(folder)) return "no language folder " + folder;
+  if (!FileExists(path + "RptLangids.ini")) return "no RptLangids.ini in the language folder " + folder;
+  TMultLang lang(nullptr);
+  lang.SetPath(path);
+  const std::string id = languageId.empty() ? lang.GetCurrentLanguagesID() : languageId;
+  const TIniFile ids(path + "RptLangids.ini", LanguageFileCodePage(path + "RptLangids.ini"));
+  const std::string suffix = ids.ReadString("LanguageID", id, "");
+  if (suffix.empty()) return "no language " + id + " in " + path + "RptLangids.ini";
+  const std::string file = path + kProject + "." + suffix;
+  if (!FileExists(file)) return "no language file " + file;
+  return "";
+}
+
 THostLanguage::THostLanguage(const std::string& folder, const std::string& languageId)
     : FLang(std::make_unique<TMultLang>(nullptr)) {
+  if (const std::string problem = Problem(folder, languageId); !problem.empty()) throw std::runtime_error(problem);
   std::string path = IncludeTrailingPathDelimiter(folder);
   if (!languageId.empty()) {
     FCopy = CreateTempFolder("mvtl-lang");

@@ -12,7 +12,11 @@
 class THostLanguage {
  public:
   // folder: the language folder; languageId: empty keeps the folder's choice.
+  // Raises std::runtime_error with Problem's text.
   THostLanguage(const std::string& folder, const std::string& languageId);
+  // Why the folder cannot give the texts of that language (no such language,
+  // no text file for it), or "" when it can: texts are never left blank.
+  static std::string Problem(const std::string& folder, const std::string& languageId);
   ~THostLanguage();
   THostLanguage(const THostLanguage&) = delete;
   THostLanguage& operator=(const THostLanguage&) = delete;

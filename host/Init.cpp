@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "host/Database.h"
+#include "host/Options.h"
 #include "platform/client/DbBackend.h"
 #include "platform/client/DemoData.h"
 #include "platform/client/Schema.h"
@@ -44,38 +45,61 @@ std::string ExistingNewestYear(TDbBackend& db, const TDatabaseOptions& options, 
   return current;
 }
 
+// A database that holds tables, none of them ours, belongs to another
+// program: init adds nothing to it.
+bool IsForeignDatabase(TDbBackend& db) {
+  const std::string sql = db.Kind() == 2 ? "SELECT name FROM sqlite_master WHERE type = 'table'"
+                                         : "SELECT table_name FROM information_schema.tables "
+                                           "WHERE table_schema = current_schema()";
+  const TDataPacket tables = db.Query(sql);
+  for (const std::vector<TValue>& row : tables.Rows)
+    if (FindTable(std::get<std::string>(row.at(0)))) return false;
+  return !tables.Rows.empty();
+}
+
 }  // namespace
 
 int RunInit(const std::vector<std::string>& args) {
   TDatabaseOptions options;
-  std::string error;
   bool demo = false;
   std::string current;
-  std::vector<std::string> rest;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--demo") demo = true;
-    else if (args[i] == "--current" && i + 1 < args.size()) current = args[++i];
-    else rest.push_back(args[i]);
-  }
-  if (!ParseDatabaseOptions(rest, options, error)) {
-    std::cerr << "mvtl init: " << error << "\n";
-    return 2;
-  }
-  if ((options.SQLitePath.empty() && options.PgConnInfo.empty()) || options.Year.empty()) {
-    std::cerr << "usage: mvtl init (--db PATH | --pg CONNSTR) --year YYYY [--current YYYY] [--demo]\n";
-    return 2;
-  }
-  if (!current.empty() && (current.size() != 4 || current.find_first_not_of("0123456789") != std::string::npos)) {
-    std::cerr << "mvtl init: --current takes four digits\n";
-    return 2;
-  }
+  TOptions parser("mvtl init (--db PATH | --pg CONNSTR) --year YYYY [--current YYYY] [--demo]",
+                  "Creates a consolidation database for a working year, adds a past year's tables to one, "
+                  "or opens a new year in one.");
+  AddDatabaseOptions(parser, options);
+  parser.Value("year", "YYYY", "the working year: a new database's, a past year to add, or a new year to open",
+               options.Year)
+      .Value("current", "YYYY",
+             "a new database's newest year when later than --year; on a database made before the newest year was "
+             "recorded, records it",
+             current)
+      .Flag("demo", "fill in the demo group: units, reports, categories, rights of the user DEMO", demo);
+  std::vector<std::string> words;
+  int status = kExitOk;
+  if (!parser.Parse(args, words, status)) return status;
+  std::string error;
+  if (!words.empty()) return UsageError(parser, "unexpected word " + words[0]);
+  if (!CheckDatabaseOptions(options, error)) return UsageError(parser, error);
+  if (options.SQLitePath.empty() && options.PgConnInfo.empty()) return UsageError(parser, "give --db or --pg");
+  if (options.Year.empty()) return UsageError(parser, "give --year");
+  if (!current.empty() && (current.size() != 4 || current.find_first_not_of("0123456789") != std::string::npos))
+    return UsageError(parser, "--current takes four digits");
   const std::string& year = options.Year;
   std::string said;
   try {
     TAppClient client;
-    if (options.PgConnInfo.empty()) client.OpenSQLite(options.SQLitePath);
-    else client.OpenPostgreSQL(options.PgConnInfo);
+    if (options.PgConnInfo.empty()) {
+      client.OpenSQLite(options.SQLitePath);
+    } else {
+      bool created = false;
+      OpenOrCreatePostgresBackend(options.PgConnInfo, created);
+      if (created) std::cout << "created the PostgreSQL database\n";
+      client.OpenPostgreSQL(options.PgConnInfo);
+    }
     TDbBackend& db = client.Backend();
+    if (IsForeignDatabase(db))
+      throw EDbError((options.PgConnInfo.empty() ? options.SQLitePath : std::string("the PostgreSQL database")) +
+                     " holds another program's tables; init adds nothing to it");
     if (!HasSchema(db)) {
       const std::string newest = current > year ? current : year;
       CreateDatabase(db, year, newest);

@@ -37,7 +37,9 @@ constexpr int kMaxLanguages = 24;
 // The four characters backslash, n, backslash, n of a language file.
 constexpr const char* kParagraphMarker = "\\n\\n";
 
-// The shipped language files keep their own rule, unlike files from outside:
+}  // namespace
+
+// The language files keep their own rule, unlike files from outside:
 // a file is UTF-8 when all of it is valid UTF-8, else GBK, judged as a whole
 // since a short GBK text may happen to be valid UTF-8.
 TCodePage LanguageFileCodePage(const std::string& path) {
@@ -47,8 +49,6 @@ TCodePage LanguageFileCodePage(const std::string& path) {
     return TCodePage::Utf8;
   }
 }
-
-}  // namespace
 
 std::string FormatLangText(const std::string& format, const std::string* params, int count) {
   std::string out;

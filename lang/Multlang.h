@@ -30,6 +30,7 @@
 #include <unordered_map>
 
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/Encoding.h"
 
 class TIniFile;
 class TForm;
@@ -127,6 +128,10 @@ class TMultLang : public TComponent {
 // Fills a Misc format: "%s" takes the next parameter, "%%" gives '%', the rest
 // is copied; then cuts to 255 characters.
 std::string FormatLangText(const std::string& format, const std::string* params, int count);
+
+// The code page a language folder's file is read in: UTF-8 when all of it is
+// valid UTF-8, else GBK.
+TCodePage LanguageFileCodePage(const std::string& path);
 
 // Moves a file or folder to the user's trash ($XDG_DATA_HOME/Trash, else
 // ~/.local/share/Trash): the item under files/, its origin in

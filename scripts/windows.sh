@@ -8,7 +8,7 @@
 #    pointers, its output compared to the same host's on Linux,
 #  - `mvtl.exe demo`, its output compared to the Linux run's.
 # The Linux build it compares with is built in build/ (BUILD_DIR) when missing.
-# Extra arguments go to CMake.
+# Extra arguments go to CMake; MVTL_JOBS limits the parallel jobs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WIN_BUILD_DIR:-$root/build-win32}
@@ -80,7 +80,7 @@ wine=$(command -v wine || command -v wine-stable)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DMVTL_SQLITE_DIR="$build/sqlite" -DMVTL_BENCH=OFF "$@" >/dev/null
-ninja -C "$build"
+ninja -C "$build" ${MVTL_JOBS:+-j "$MVTL_JOBS"}
 BUILD_DIR=$linux_build "$root/scripts/build.sh" >/dev/null
 
 # A prefix of its own, made quietly: no display, and no offer to fetch .NET or a browser.
@@ -88,7 +88,7 @@ export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset MVTL_PG_TEST DISPLAY
 [ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot -i >/dev/null 2>&1
 
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+ctest --test-dir "$build" --output-on-failure -j "${MVTL_JOBS:-$(nproc)}" --timeout 600
 check_exports
 
 $mingw-gcc-posix -std=c11 -O2 -Wall -Wextra -Werror "$root/tests/win32/StdcallHost.c" -o "$build/bin/stdcall-host.exe"

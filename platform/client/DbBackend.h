@@ -70,5 +70,8 @@ inline void TDbBackend::InsertRows(const std::string&, const std::string&, size_
 std::unique_ptr<TDbBackend> OpenSQLiteBackend(const std::string& path);
 // Raises EDbError when the server cannot be reached.
 std::unique_ptr<TDbBackend> OpenPostgresBackend(const std::string& conninfo);
+// The same; a database the server lacks is created first (UTF-8, bytewise
+// order), when the user may create databases, and `created` is set.
+std::unique_ptr<TDbBackend> OpenOrCreatePostgresBackend(const std::string& conninfo, bool& created);
 
 }  // namespace mvtl::client

@@ -59,8 +59,16 @@ double ParseDouble(const char* text) {
 
 class TPostgresBackend : public TDbBackend {
  public:
-  explicit TPostgresBackend(const std::string& conninfo) {
-    FConn = PQconnectdb(conninfo.c_str());
+  // database: when not empty, in place of the connection string's database.
+  explicit TPostgresBackend(const std::string& conninfo, const std::string& database = "") {
+    if (database.empty()) {
+      FConn = PQconnectdb(conninfo.c_str());
+    } else {
+      // The first dbname is expanded as the whole connection string; the second overrides its database.
+      const char* keywords[] = {"dbname", "dbname", nullptr};
+      const char* values[] = {conninfo.c_str(), database.c_str(), nullptr};
+      FConn = PQconnectdbParams(keywords, values, 1);
+    }
     if (PQstatus(FConn) != CONNECTION_OK) {
       std::string message = PQerrorMessage(FConn);
       PQfinish(FConn);
@@ -308,6 +316,46 @@ std::unique_ptr<TDbBackend> OpenPostgresBackend(const std::string& conninfo) {
   return std::make_unique<TPostgresBackend>(conninfo);
 }
 
+std::unique_ptr<TDbBackend> OpenOrCreatePostgresBackend(const std::string& conninfo, bool& created) {
+  created = false;
+  try {
+    return OpenPostgresBackend(conninfo);
+  } catch (const EDbError& refused) {
+    // The database's name, as the connection string or the environment gives it.
+    std::string name;
+    char* error = nullptr;
+    if (PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error)) {
+      for (PQconninfoOption* o = options; o->keyword; ++o)
+        if (std::strcmp(o->keyword, "dbname") == 0 && o->val) name = o->val;
+      PQconninfoFree(options);
+    }
+    PQfreemem(error);
+    if (name.empty() && std::getenv("PGDATABASE")) name = std::getenv("PGDATABASE");
+    if (name.empty()) throw;
+    std::unique_ptr<TDbBackend> server;
+    for (const char* maintenance : {"postgres", "template1"}) {
+      try {
+        server = std::make_unique<TPostgresBackend>(conninfo, maintenance);
+        break;
+      } catch (const EDbError&) {
+      }
+    }
+    // The server cannot be reached, or the database is there and refused us for another reason.
+    if (!server || !server->Query("SELECT 1 FROM pg_database WHERE datname = ?", {name}).Rows.empty()) throw;
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += "\"";
+    try {
+      // Text compares by bytes, as on SQLite.
+      server->Script("CREATE DATABASE " + quoted + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+    } catch (const EDbError& e) {
+      throw EDbError("the database " + name + " does not exist and cannot be created: " + e.what(), refused.Code());
+    }
+    created = true;
+    return OpenPostgresBackend(conninfo);
+  }
+}
+
 }  // namespace mvtl::client
 
 #else
@@ -318,6 +366,10 @@ namespace mvtl::client {
 
 std::unique_ptr<TDbBackend> OpenPostgresBackend(const std::string&) {
   throw EDbError("This build has no PostgreSQL client; use an SQLite database");
+}
+
+std::unique_ptr<TDbBackend> OpenOrCreatePostgresBackend(const std::string& conninfo, bool&) {
+  return OpenPostgresBackend(conninfo);
 }
 
 }  // namespace mvtl::client

@@ -2,8 +2,9 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
+
+#include "platform/vcl/Paths.h"
 
 namespace {
 
@@ -169,12 +170,7 @@ const std::map<std::string, int>& BoxAnswers() {
 
 // A real dialog returns absolute paths, so a relative one means the folder
 // the file was loaded in, whatever folder a command moves to later.
-std::string DialogPath(const std::string& path) {
-  if (path.empty()) return path;
-  std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
-  if (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();  // "dir ." names the folder itself
-  return absolute;
-}
+std::string DialogPath(const std::string& path) { return AbsolutePath(path); }
 
 void LoadLine(ScriptedDesktop& desktop, const std::string& content, size_t first) {
   const std::vector<std::string> w = Words(content);
@@ -198,10 +194,12 @@ void LoadLine(ScriptedDesktop& desktop, const std::string& content, size_t first
     std::vector<std::string> paths;
     for (size_t i = 1; i < w.size(); ++i) paths.push_back(DialogPath(w[i]));
     desktop.Open(paths);
-  } else if (kind == "save" || kind == "dir") {
-    if (w.size() != 2) Fail(kind + " PATH expected");
-    if (kind == "save") desktop.Save(DialogPath(w[1]));
-    else desktop.Directory(DialogPath(w[1]));
+  } else if (kind == "save") {
+    if (w.size() != 2 && !(w.size() == 3 && w[2] == "replace")) Fail("save PATH [replace] expected");
+    desktop.Save(DialogPath(w[1]), w.size() == 3);
+  } else if (kind == "dir") {
+    if (w.size() != 2) Fail("dir PATH expected");
+    desktop.Directory(DialogPath(w[1]));
   } else if (kind == "cancel") {
     desktop.Cancel();
   } else {

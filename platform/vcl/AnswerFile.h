@@ -8,7 +8,8 @@
 //   box ok|cancel|yes|no                 the next message box's answer
 //   choice N                             the next choice's button (1-based, 0 closes)
 //   files PATH [PATH ...]                the next open dialog's files, in order
-//   save PATH                            the next save dialog's file
+//   save PATH [replace]                  the next save dialog's file; with
+//                                        replace, Yes when it asks to replace it
 //   dir PATH                             the next directory dialog's choice
 //   cancel                               the next file or directory dialog is cancelled
 //

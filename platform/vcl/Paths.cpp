@@ -76,6 +76,13 @@ std::string GetCurrentDir() {
   return cwd ? std::string(cwd.get()) : std::string();
 }
 
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty()) return path;
+  std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
+  if (absolute.size() > 1 && IsDelimiter(absolute.back())) absolute.pop_back();  // "." names the folder itself
+  return absolute;
+}
+
 bool SetCurrentDir(const std::string& path) { return !path.empty() && ::chdir(path.c_str()) == 0; }
 
 bool IsBareFileName(const std::string& name) {

@@ -28,6 +28,10 @@ bool FileExists(const std::string& path);       // exists and is not a directory
 bool DirectoryExists(const std::string& path);
 bool DeleteFile(const std::string& path);
 std::string GetCurrentDir();
+// The path taken from the current folder now, normalised, without a trailing
+// separator ("" stays ""): what a program keeps of a path it was given before
+// anything it runs changes the current folder.
+std::string AbsolutePath(const std::string& path);
 bool SetCurrentDir(const std::string& path);
 
 bool IsBareFileName(const std::string& name);

@@ -4,6 +4,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Paths.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ std::string ScriptedDesktop::TAnswer::Describe() const {
       for (const auto& f : Files) s += " " + f;
       return s;
     }
-    case Save: return "save " + Files.at(0);
+    case Save: return "save " + Files.at(0) + (Value ? " replace" : "");
     case Directory: return "dir " + Files.at(0);
     case Cancel: return "cancel";
   }
@@ -127,7 +128,9 @@ void ScriptedDesktop::OnForm(const std::string& window, TStep step) { FSteps.pus
 void ScriptedDesktop::Box(int answer) { FAnswers.push_back({TAnswer::Box, answer, {}}); }
 void ScriptedDesktop::Choice(int button) { FAnswers.push_back({TAnswer::Choice, button, {}}); }
 void ScriptedDesktop::Open(std::vector<std::string> files) { FAnswers.push_back({TAnswer::Open, 0, std::move(files)}); }
-void ScriptedDesktop::Save(const std::string& path) { FAnswers.push_back({TAnswer::Save, 0, {path}}); }
+void ScriptedDesktop::Save(const std::string& path, bool replace) {
+  FAnswers.push_back({TAnswer::Save, replace ? 1 : 0, {path}});
+}
 void ScriptedDesktop::Directory(const std::string& path) { FAnswers.push_back({TAnswer::Directory, 0, {path}}); }
 void ScriptedDesktop::Cancel() { FAnswers.push_back({TAnswer::Cancel, 0, {}}); }
 
@@ -186,6 +189,7 @@ void ScriptedDesktop::FormShown(TForm& form, THandle owner) {
 }
 
 bool ScriptedDesktop::NextAction(TForm& form) {
+  if (OnWait) OnWait(form);
   for (auto it = FSteps.begin(); it != FSteps.end(); ++it) {
     if (!Matches(form, it->Window)) continue;
     TStep step = std::move(it->Step);
@@ -273,8 +277,15 @@ bool ScriptedDesktop::FileDialog(TFileDialogRequest& request) {
     request.Files = FAnswers.front().Files;
     request.FileName = request.Files.empty() ? std::string() : request.Files.front();
     r.Items = request.Files;
+    const bool replace = request.Save && FAnswers.front().Value;
     FAnswers.pop_front();
     ok = !request.Files.empty();
+    if (ok && replace && request.OverwritePrompt) {
+      // The dialog asks before it takes a file that exists; the script said Yes.
+      std::string name = request.FileName;
+      if (!request.DefaultExt.empty() && ExtractFileExt(name).empty()) name += "." + request.DefaultExt;
+      if (FileExists(name)) FAnswers.push_front({TAnswer::Box, IDYES, {}});
+    }
   } else {
     r.Answered = false;
     Fail(std::string("unexpected ") + (request.Save ? "save" : "open") + " dialog " + Quote(request.Title) +

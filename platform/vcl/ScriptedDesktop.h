@@ -62,7 +62,9 @@ class ScriptedDesktop : public TDesktop {
   void Box(int answer);                        // IDOK, IDCANCEL, IDYES, IDNO
   void Choice(int button);                     // 1-based; 0 closes the window
   void Open(std::vector<std::string> files);   // an open dialog's choice, in order
-  void Save(const std::string& path);          // a save dialog's file
+  // A save dialog's file; with `replace` the box asking to replace the file,
+  // when it exists, is answered Yes.
+  void Save(const std::string& path, bool replace = false);
   void Directory(const std::string& path);     // a directory dialog's choice
   void Cancel();                               // the next file or directory dialog is cancelled
 
@@ -79,6 +81,9 @@ class ScriptedDesktop : public TDesktop {
   void Print(std::ostream& out) const;
 
   std::function<void(const std::string& message)> OnFailure;
+  // Called each time a window waits for its next step, before the step runs,
+  // so a transcript can show what the window holds then.
+  std::function<void(TForm& form)> OnWait;
   void Fail(const std::string& message);
 
   // --- TDesktop ---

@@ -260,7 +260,9 @@ bool TerminalDesktop::ReadLine(const std::string& prompt, std::string& line) {
   return true;
 }
 
-void TerminalDesktop::PrintForm(TForm& form) { TFormPrinter(form, FOut).Print(); }
+void PrintForm(TForm& form, std::ostream& out) { TFormPrinter(form, out).Print(); }
+
+void TerminalDesktop::PrintForm(TForm& form) { ::PrintForm(form, FOut); }
 
 void TerminalDesktop::FormShown(TForm&, THandle) {}
 

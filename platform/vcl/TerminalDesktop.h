@@ -27,6 +27,10 @@
 
 #include "platform/vcl/Desktop.h"
 
+// Writes what a person sees of `form` now: its caption and every showing
+// control, memo lines, list, grid and tree rows numbered from 0.
+void PrintForm(TForm& form, std::ostream& out);
+
 class TerminalDesktop : public TDesktop {
  public:
   TerminalDesktop(std::istream& in, std::ostream& out) : FIn(in), FOut(out) {}

@@ -1,19 +1,42 @@
 // The built module exports exactly the 35 commands and the two components.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/CommandNames.h"
 #include "platform/HostParam.h"
 #include "platform/vcl/Module.h"
+
+// The header a host in C includes, apart from the platform's record.
+namespace c_host {
+#include "include/mosvantrel.h"
+}
 
 namespace {
 
 std::string LibraryPath() { return std::string(MVTL_BINARY_DIR) + "/bin/" + kLibraryFileName; }
 
 }  // namespace
+
+TEST(Exports, TheCHeaderHasTheRecordsLayoutAndEveryCommand) {
+  using C = c_host::THostParam;
+  static_assert(sizeof(C) == sizeof(THostParam));
+  static_assert(offsetof(C, HostApp) == offsetof(THostParam, HostApp));
+  static_assert(offsetof(C, AppClient) == offsetof(THostParam, AppClient));
+  static_assert(offsetof(C, OpenTabDlg) == offsetof(THostParam, OpenTabDlg));
+  static_assert(offsetof(C, ReportObject) == offsetof(THostParam, ReportObject));
+  static_assert(offsetof(C, ResultBuf) == offsetof(THostParam, ResultBuf));
+  static_assert(offsetof(C, Kind) == offsetof(THostParam, Kind));
+  static_assert(MVTL_RESULT_BUF_CHARS == kResultBufChars);
+#define MVTL_NAME(name) #name,
+  const std::vector<std::string> declared = {MVTL_EACH_COMMAND(MVTL_NAME)};
+#undef MVTL_NAME
+  EXPECT_EQ(declared, std::vector<std::string>(kCommandNames.begin(), kCommandNames.end()));
+}
 
 TEST(Exports, EveryCommandResolvesByItsUndecoratedName) {
   const TModule lib(LibraryPath());

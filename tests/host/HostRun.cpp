@@ -13,7 +13,9 @@ namespace {
 // cmd.exe: each word in double quotes (the tests' words hold none), the whole
 // line in one more pair, which cmd takes off.
 std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
-const std::string kHost = std::filesystem::path(MVTL_BINARY_DIR "/bin/mvtl.exe").make_preferred().string();
+// With its drive, since a test may start the host after a change of drive.
+const std::string kHost =
+    std::filesystem::absolute(std::filesystem::path(MVTL_BINARY_DIR "/bin/mvtl.exe")).make_preferred().string();
 #else
 std::string Quoted(const std::string& word) {
   std::string q = "'";
@@ -25,10 +27,21 @@ const std::string kHost = MVTL_BINARY_DIR "/bin/mvtl";
 
 }  // namespace
 
-THostRun RunHost(const std::vector<std::string>& args) {
+std::string ShellQuoted(const std::string& word) { return Quoted(word); }
+
+THostRun RunHost(const std::vector<std::string>& args, bool errors, const std::string& folder) {
   std::string command = Quoted(kHost);
+#ifdef _WIN32
+  if (!folder.empty()) command = "cd /d " + Quoted(folder) + " && " + command;
+#else
+  if (!folder.empty()) command = "cd " + Quoted(folder) + " && " + command;
+#endif
   for (const std::string& a : args) command += " " + Quoted(a);
-  command += " 2>&1";
+#ifdef _WIN32
+  command += errors ? " 2>&1" : " 2>NUL";
+#else
+  command += errors ? " 2>&1" : " 2>/dev/null";
+#endif
   THostRun run;
 #ifdef _WIN32
   FILE* pipe = _popen(("\"" + command + "\"").c_str(), "rb");
@@ -48,3 +61,4 @@ THostRun RunHost(const std::vector<std::string>& args) {
 #endif
   return run;
 }
+

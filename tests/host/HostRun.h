@@ -9,4 +9,9 @@ struct THostRun {
   std::string Output;  // standard output and error together
 };
 
-THostRun RunHost(const std::vector<std::string>& args);
+// errors: standard error joins the output, else it is dropped. folder: where
+// the host starts (empty: here).
+THostRun RunHost(const std::vector<std::string>& args, bool errors = true, const std::string& folder = "");
+
+// A word as the shell that RunHost starts takes it literally.
+std::string ShellQuoted(const std::string& word);

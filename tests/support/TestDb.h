@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ enum class TBackend { SQLite, PostgreSQL };
 // SQLite, and PostgreSQL when MVTL_PG_TEST is set.
 std::vector<TBackend> TestBackends();
 std::string BackendName(TBackend backend);
+// How GoogleTest prints a backend parameter in a test's name and messages.
+inline void PrintTo(TBackend backend, std::ostream* out) { *out << BackendName(backend); }
 
 class TTestDb {
  public:

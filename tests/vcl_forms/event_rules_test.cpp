@@ -279,6 +279,24 @@ TEST_F(Dialogs, SaveAddsTheExtensionPromptsAndRefusesReadOnlyFiles) {
   EXPECT_NE(desktop.Boxes()[0].Text.find("read-only"), std::string::npos);
 }
 
+// A script that replaces its file runs the same whether the file is there yet or not.
+TEST_F(Dialogs, ASaveThatReplacesSaysYesOnlyWhenAsked) {
+  LoadAnswerFile(desktop, "save " + QuoteAnswerWord(dir + "/a.inf") + " replace\nsave " +
+                              QuoteAnswerWord(dir + "/new") + " replace\n");
+  TSaveDialog save(&form);
+  save.SetDefaultExt("txt");
+  save.SetOptions(ofOverwritePrompt);
+  // As a dialog returns them, with the system's separators.
+  const auto chosen = [&](const char* name) { return std::filesystem::path(dir + name).lexically_normal().string(); };
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName(), chosen("/a.inf"));
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName(), chosen("/new.txt"));
+  ASSERT_EQ(desktop.Boxes().size(), 1u);
+  EXPECT_EQ(desktop.Boxes()[0].Result, IDYES);
+  EXPECT_TRUE(desktop.Unused().empty());
+}
+
 TEST_F(Dialogs, AnswerFilePathsStayInTheFolderTheyWereLoadedIn) {
   const std::filesystem::path saved = std::filesystem::current_path();
   const std::string here = std::filesystem::canonical(dir).string();
@@ -331,6 +349,7 @@ end
       {"\nform X click b\n", "line 2: form WINDOW: ACTIONS expected"},
       {"form X: wave b\n", "line 1: unknown action wave"},
       {"choice two\n", "line 1: a number expected"},
+      {"save out.txt now\n", "line 1: save PATH [replace] expected"},
   };
   for (const auto& [text, message] : faults) {
     ScriptedDesktop scratch;
