@@ -4,6 +4,7 @@
 # the SQLite amalgamation, builds into build-win32/ (WIN_BUILD_DIR), and runs
 #  - the test programs (the Windows build has no PostgreSQL client),
 #  - a check of Mosvantrel.dll's export table,
+#  - the GB18030 conversions, compared with the Linux build's,
 #  - a separately compiled C host calling two commands through __stdcall
 #    pointers, its output compared to the same host's on Linux,
 #  - `mvtl.exe demo`, its output compared to the Linux run's.
@@ -90,6 +91,13 @@ unset MVTL_PG_TEST DISPLAY
 
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
 check_exports
+
+# GB18030 by the compiled-in tables: every two-byte code and a stride of the
+# rest, both ways, exactly as the Linux build converts them.
+run_wine gb18030-dump.exe gb18030-windows.txt
+"$linux_build/bin/gb18030-dump" "$build/gb18030-linux.txt"
+cmp "$build/gb18030-linux.txt" "$build/bin/gb18030-windows.txt"
+echo "GB18030: $(wc -l <"$build/gb18030-linux.txt") conversions as on Linux"
 
 $mingw-gcc-posix -std=c11 -O2 -Wall -Wextra -Werror "$root/tests/win32/StdcallHost.c" -o "$build/bin/stdcall-host.exe"
 cc -std=c11 -O2 -Wall -Wextra -Werror "$root/tests/win32/StdcallHost.c" -o "$linux_build/stdcall-host" -ldl
