@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "host/Console.h"
+#include "host/DataFolder.h"
 #include "host/Database.h"
 #include "host/Demo.h"
 #include "host/HostDesktop.h"
@@ -51,7 +53,7 @@ int Usage() {
 struct THostOptions {
   std::string Library = DefaultLibraryPath();
   THostDesktopOptions Desktop;
-  std::string LangFolder = MVTL_DATA_DIR "/lang";
+  std::string LangFolder = DataFolder() + "/lang";
   std::string Language;
   std::string Kind = "0";
   std::vector<std::string> Rest;
@@ -156,7 +158,8 @@ int RunWithClient(const TModule& lib, const THostOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  const TConsole console;
+  std::vector<std::string> args = ProgramArguments(argc, argv);
   if (args.empty()) return Usage();
   if (args[0] == "init") return RunInit(std::vector<std::string>(args.begin() + 1, args.end()));
   if (args[0] == "demo") return RunDemo(std::vector<std::string>(args.begin() + 1, args.end()));

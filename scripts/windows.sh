@@ -7,7 +7,9 @@
 #  - the GB18030 conversions, compared with the Linux build's,
 #  - a separately compiled C host calling two commands through __stdcall
 #    pointers, its output compared to the same host's on Linux,
-#  - `mvtl.exe demo`, its output compared to the Linux run's.
+#  - `mvtl.exe demo` in a folder named in Chinese, its output compared to the
+#    Linux run's,
+# the tests and the demo under ANSI code pages 1252 and 936.
 # The Linux build it compares with is built in build/ (BUILD_DIR) when missing.
 # Extra arguments go to CMake.
 set -euo pipefail
@@ -23,7 +25,7 @@ sqlite_h_sha256=abd1514e0351f79393d1be882830afdb40a8099e8257f311f0bfdf8486f11bea
 
 install_packages() {
   local packages=(cmake ninja-build g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
-                  wine wine32:i386 googletest)
+                  wine wine32:i386 googletest locales)
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -75,7 +77,19 @@ check_exports() {
 
 run_wine() { (cd "$build/bin" && "$wine" "$@"); }
 
+# Wine takes a program's ANSI code page from its locale: 1252 for en_US, 936
+# for zh_CN. The programs must not depend on it.
+code_page_locales=(en_US.UTF-8 zh_CN.UTF-8)
+make_locales() {
+  local have l
+  have=$(locale -a)
+  for l in "${code_page_locales[@]}"; do
+    grep -qix "${l/UTF-8/utf8}" <<<"$have" || localedef -i "${l%%.*}" -f UTF-8 "$l"
+  done
+}
+
 install_packages
+make_locales
 fetch_sqlite
 wine=$(command -v wine || command -v wine-stable)
 
@@ -89,7 +103,11 @@ export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset MVTL_PG_TEST DISPLAY
 [ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot -i >/dev/null 2>&1
 
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+# The tests' folders are named in Chinese (tests/support/TempFolder.h).
+for l in "${code_page_locales[@]}"; do
+  echo "tests under $l"
+  LC_ALL=$l ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+done
 check_exports
 
 # GB18030 by the compiled-in tables: every two-byte code and a stride of the
@@ -104,10 +122,14 @@ cc -std=c11 -O2 -Wall -Wextra -Werror "$root/tests/win32/StdcallHost.c" -o "$lin
 diff <(run_wine stdcall-host.exe Mosvantrel.dll | tr -d '\r') <("$linux_build/stdcall-host" "$linux_build/bin/libMosvantrel.so")
 echo "C host: MVTL_SINK and MVTL_SBJS as on Linux, stack intact"
 
-# The demo's paths differ by system only; everything else must be the same.
-"$linux_build/bin/mvtl" demo --dir "$linux_build/demo" | sed "s|$linux_build/demo|DIR|g" >"$build/demo-linux.txt"
-windows_dir=$("$wine" winepath -w "$build/demo" 2>/dev/null | tr -d '\r')
-run_wine mvtl.exe demo --dir "$build/demo" | tr -d '\r' | sed "s|${windows_dir//\\/\\\\}|DIR|g; s|\\\\|/|g" \
-  >"$build/demo-windows.txt"
-diff "$build/demo-linux.txt" "$build/demo-windows.txt"
-echo "demo: the receive logs under Wine are the Linux run's"
+# The demo's paths differ by system only; everything else must be the same,
+# in a folder named in Chinese, under either code page.
+demo_dir=$build/演示数据
+"$linux_build/bin/mvtl" demo --dir "$demo_dir" | sed "s|$demo_dir|DIR|g" >"$build/demo-linux.txt"
+windows_dir=$(LC_ALL=C.UTF-8 "$wine" winepath -w "$demo_dir" 2>/dev/null | tr -d '\r')
+for l in "${code_page_locales[@]}"; do
+  LC_ALL=$l run_wine mvtl.exe demo --dir "$demo_dir" | tr -d '\r' |
+    sed "s|${windows_dir//\\/\\\\}|DIR|g; s|\\\\|/|g" >"$build/demo-windows.txt"
+  diff "$build/demo-linux.txt" "$build/demo-windows.txt"
+done
+echo "demo: the receive logs under Wine are the Linux run's, in a Chinese folder, under code pages 1252 and 936"

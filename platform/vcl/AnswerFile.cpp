@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/vcl/Encoding.h"
+#include "platform/vcl/Paths.h"
+
 namespace {
 
 // A syntax fault without its place; the caller names the line.
@@ -171,9 +174,8 @@ const std::map<std::string, int>& BoxAnswers() {
 // the file was loaded in, whatever folder a command moves to later.
 std::string DialogPath(const std::string& path) {
   if (path.empty()) return path;
-  std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
-  if (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();  // "dir ." names the folder itself
-  return absolute;
+  // "dir ." names the folder itself.
+  return ExcludeTrailingPathDelimiter(Utf8FromPath(std::filesystem::absolute(PathFromUtf8(path)).lexically_normal()));
 }
 
 void LoadLine(ScriptedDesktop& desktop, const std::string& content, size_t first) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <memory>
 
+#include "platform/vcl/Paths.h"
 #include "platform/vcl/System.h"
 
 namespace {
@@ -286,7 +286,7 @@ std::string CutWidth(const std::string& utf8, int width) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> file(OpenFile(path, "rb"), &std::fclose);
   if (!file) throw EFOpenError("Cannot open file \"" + path + "\"");
   std::string bytes;
   char buffer[65536];
@@ -300,11 +300,10 @@ std::string ReadFileBytes(const std::string& path) {
 std::string ReadFileText(const std::string& path, TCodePage cp) { return DecodeText(ReadFileBytes(path), cp, path); }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw EFCreateError("Cannot create file \"" + path + "\"");
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (out.fail()) throw EFCreateError("Cannot write file \"" + path + "\"");
+  std::unique_ptr<FILE, int (*)(FILE*)> file(OpenFile(path, "wb"), &std::fclose);
+  if (!file) throw EFCreateError("Cannot create file \"" + path + "\"");
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  if (std::fclose(file.release()) != 0 || !written) throw EFCreateError("Cannot write file \"" + path + "\"");
 }
 
 void WriteFileText(const std::string& path, const std::string& utf8, TCodePage cp) {

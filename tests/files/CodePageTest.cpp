@@ -35,8 +35,8 @@ class FilesFromOutside : public CommandTest {
   }
 
   std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::string path = (dir / name).string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    const std::string path = Utf8FromPath(dir / name);
+    std::ofstream(PathFromUtf8(path), std::ios::binary | std::ios::trunc) << bytes;
     return path;
   }
 
@@ -50,7 +50,7 @@ class FilesFromOutside : public CommandTest {
     p.DataFileName = "0101.dat";
     p.Reports = {{"ZCFZ", "balance", false, {}, lines}};
     p.CodePage = TCodePage::Utf8;  // the lines' bytes as they stand
-    return WritePackage(dir.string(), "0101.inf", p);
+    return WritePackage(Utf8FromPath(dir), "0101.inf", p);
   }
 
   // MVTL_SBJS on one description, every unit and report; returns the log.
@@ -212,8 +212,8 @@ TEST_P(RefusingReaders, AFileWithBytesInvalidInItsCodePageIsRefusedWithItsLineAn
        [](FilesFromOutside& f, const std::string& bad, std::string& shown) {
          auto& t = static_cast<RefusingReaders&>(f);
          t.WriteReceivePackage({"5\t2\t\t7\t\t", "6\t1\t" + bad + "\t\t\t"});
-         shown = LastLine(t.Receive((t.Dir() / "0101.inf").string()));
-         return (t.Dir() / "0101.dat").string();
+         shown = LastLine(t.Receive(Utf8FromPath(t.Dir() / "0101.inf")));
+         return Utf8FromPath(t.Dir() / "0101.dat");
        },
        [](TTestLang& l, const std::string& place) {
          return "0101     ZCFZ              " + l.Text("TSBJS_DSBJSF_1") + place;
@@ -268,7 +268,7 @@ TEST_P(RefusingReaders, AFileWithBytesInvalidInItsCodePageIsRefusedWithItsLineAn
        [](FilesFromOutside& f, const std::string& bad, std::string& shown) {
          auto& t = static_cast<RefusingReaders&>(f);
          shown = LastLine(t.ImportFormulas({"[[ZCFZ]]", "4\t2\t0\t0\tb4", "5\t2\t0\t0\tb4 + " + bad}));
-         return (t.Dir() / "0101.dat").string();
+         return Utf8FromPath(t.Dir() / "0101.dat");
        },
        [](TTestLang& l, const std::string& place) {
          return "0101     ZCFZ              " + l.Text("TIE_DIEF_1") + place;

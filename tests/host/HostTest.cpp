@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/client/DbBackend.h"
+#include "platform/vcl/Encoding.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestLang.h"
@@ -32,7 +33,7 @@ struct THostRun {
 // cmd.exe: each word in double quotes (the tests' words hold none), the whole
 // line in one more pair, which cmd takes off.
 std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
-const std::string kHost = fs::path(MVTL_BINARY_DIR "/bin/mvtl.exe").make_preferred().string();
+const std::string kHost = Utf8FromPath(fs::path(MVTL_BINARY_DIR "/bin/mvtl.exe").make_preferred());
 #else
 std::string Quoted(const std::string& word) {
   std::string q = "'";
@@ -48,7 +49,7 @@ THostRun RunHost(const std::vector<std::string>& args) {
   command += " 2>&1";
   THostRun run;
 #ifdef _WIN32
-  FILE* pipe = _popen(("\"" + command + "\"").c_str(), "rb");
+  FILE* pipe = _wpopen(WideFromUtf8("\"" + command + "\"").c_str(), L"rb");
 #else
   FILE* pipe = popen(command.c_str(), "r");
 #endif
@@ -68,13 +69,13 @@ THostRun RunHost(const std::vector<std::string>& args) {
 
 TEST(HostRun, OpensOnlyADatabaseMadeByInit) {
   TTempFolder folder("mvtl-host");
-  const std::string made = (folder.Path() / "made.db").string();
+  const std::string made = Utf8FromPath(folder.Path() / "made.db");
   ASSERT_EQ(RunHost({"init", "--db", made, "--year", "2026"}).Status, 0);
-  const std::string empty = (folder.Path() / "empty.db").string();
+  const std::string empty = Utf8FromPath(folder.Path() / "empty.db");
   mvtl::client::OpenSQLiteBackend(empty)->Script("CREATE TABLE OTHER (X INTEGER)");
-  const std::string text = (folder.Path() / "notes.txt").string();
-  std::ofstream(text, std::ios::binary) << "not a database\n";
-  const std::string missing = (folder.Path() / "mistyped.db").string();
+  const std::string text = Utf8FromPath(folder.Path() / "notes.txt");
+  std::ofstream(PathFromUtf8(text), std::ios::binary) << "not a database\n";
+  const std::string missing = Utf8FromPath(folder.Path() / "mistyped.db");
 
   struct Case {
     std::vector<std::string> Database;
@@ -86,7 +87,7 @@ TEST(HostRun, OpensOnlyADatabaseMadeByInit) {
       {{"--db", missing}, 1, "no database " + missing + " (make one with mvtl init)"},
       {{"--db", empty}, 1, empty + " was not made by mvtl init"},
       {{"--db", text}, 1, "cannot open " + text + ": file is not a database"},
-      {{"--db", folder.Path().string()}, 1, "make one with mvtl init"},
+      {{"--db", Utf8FromPath(folder.Path())}, 1, "make one with mvtl init"},
   };
   // The server's own database holds none of our tables.
   if (const char* admin = std::getenv("MVTL_PG_TEST"))
@@ -98,8 +99,8 @@ TEST(HostRun, OpensOnlyADatabaseMadeByInit) {
     EXPECT_EQ(run.Status, c.Status) << c.Database[1] << ": " << run.Output;
     EXPECT_NE(run.Output.find(c.Says), std::string::npos) << run.Output;
   }
-  EXPECT_FALSE(fs::exists(missing));
-  EXPECT_EQ(fs::file_size(text), 15u);
+  EXPECT_FALSE(fs::exists(PathFromUtf8(missing)));
+  EXPECT_EQ(fs::file_size(PathFromUtf8(text)), 15u);
 }
 
 // Fetch run from the host: with the units' database options the unit's own
@@ -111,8 +112,8 @@ TEST_P(HostFetch, FindsTheUnitsOwnDatabaseThroughTheOptions) {
   unitDb->Exec("insert into SBDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ZB, LZD_ZB, DYZD_DATA) "
                "values ('0201', 'ZCFZ', '202603', 4, 2, 3410000)");
   TTempFolder folder("mvtl-host-fetch");
-  const std::string answers = (folder.Path() / "fetch.answers").string();
-  std::ofstream(answers) << "form wSBJS: select rgrpJSFS 1; tick cbAllDW; tick cbAllBB; click btnOK\n"
+  const std::string answers = Utf8FromPath(folder.Path() / "fetch.answers");
+  std::ofstream(PathFromUtf8(answers)) << "form wSBJS: select rgrpJSFS 1; tick cbAllDW; tick cbAllBB; click btnOK\n"
                             "form wSBJSResult: click btnClose\n";
   const std::vector<std::string> options = Db().HostOptions();
   auto fetch = [&](bool withUnitDatabases) {
@@ -150,7 +151,7 @@ std::vector<std::string> DemoSection(const std::string& output, const std::strin
 
 TEST(HostDemo, NetworkSectionsShowTheNormalCaseAndEachFailureOnce) {
   TTempFolder folder("mvtl-host-demo");
-  const THostRun run = RunHost({"demo", "--dir", folder.Path().string(), "--language", "2"});
+  const THostRun run = RunHost({"demo", "--dir", Utf8FromPath(folder.Path()), "--language", "2"});
   ASSERT_EQ(run.Status, 0) << run.Output;
   TTestLang lang(TTestLang::kEnglish);
   // A log line: the status after 12 columns for a success, 18 for a failure.
@@ -181,7 +182,7 @@ TEST(HostDemo, NetworkSectionsShowTheNormalCaseAndEachFailureOnce) {
                     failed("0202", "ZCFZ", "TSBJS_DSND_1")))
       << run.Output;
   // The fetch is offered as a host run too, with the units' database folder.
-  EXPECT_NE(run.Output.find("--unit-db-folder " + (folder.Path() / "units").string() + " --answers"), std::string::npos);
+  EXPECT_NE(run.Output.find("--unit-db-folder " + Utf8FromPath(folder.Path() / "units") + " --answers"), std::string::npos);
 }
 
 }  // namespace
