@@ -253,13 +253,18 @@ class TFormPrinter {
 }  // namespace
 
 bool TerminalDesktop::ReadLine(const std::string& prompt, std::string& line) {
-  FOut << prompt << std::flush;
-  if (!std::getline(FIn, line)) {
-    FOut << "\n";
-    return false;
+  for (;;) {
+    FOut << prompt << std::flush;
+    if (!std::getline(FIn, line)) {
+      FOut << "\n";
+      return false;
+    }
+    ++FLinesRead;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A terminal in another code page would hand its bytes on raw.
+    if (IsValidUtf8(line)) return true;
+    FOut << "error: input line " << FLinesRead << " is not valid UTF-8 text\n";
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
 }
 
 void TerminalDesktop::PrintForm(TForm& form) { TFormPrinter(form, FOut).Print(); }
