@@ -60,19 +60,27 @@ fetch_sqlite() {
   rm -rf "$work"
 }
 
-# Exactly the 35 commands under their plain names, and the exported component.
+export_names() {
+  $mingw-objdump -p "$1" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[[[:space:]]*[0-9]*\] //p' | sort
+}
+
+# Exactly the 35 commands under their plain names, and the two exported
+# components: the category component's own entries and every entry of the
+# language component, which the platform's DLL holds.
 check_exports() {
-  local dll=$build/bin/Mosvantrel.dll expected actual others
+  local expected actual others multlang
   expected=$(grep -o '"[A-Za-z_0-9]*"' "$root/platform/CommandNames.h" | tr -d '"' | sort)
-  actual=$($mingw-objdump -p "$dll" |
-           sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[[[:space:]]*[0-9]*\] //p' | sort)
+  actual=$(export_names "$build/bin/Mosvantrel.dll")
+  multlang=$(export_names "$build/bin/mvtl_platform.dll" | grep 9TMultLang)
   others=$(comm -13 <(echo "$expected") <(echo "$actual") | grep -v 'TDlgMtLBZD\|TMultLang' || true)
-  if [ "$(comm -12 <(echo "$expected") <(echo "$actual") | wc -l)" -ne 35 ] || [ -n "$others" ]; then
+  if [ "$(comm -12 <(echo "$expected") <(echo "$actual") | wc -l)" -ne 35 ] || [ -n "$others" ] ||
+     [ "$(echo "$actual" | grep 9TMultLang)" != "$multlang" ]; then
     echo "export check failed; the export table holds:" >&2
     echo "$actual" >&2
     return 1
   fi
-  echo "export check: 35 commands, undecorated, and $(echo "$actual" | grep -c TDlgMtLBZD) component entries"
+  echo "export check: 35 commands, undecorated, $(echo "$actual" | grep -c TDlgMtLBZD) entries of TDlgMtLBZD" \
+       "and $(echo "$multlang" | wc -l) of TMultLang"
 }
 
 run_wine() { (cd "$build/bin" && "$wine" "$@"); }
