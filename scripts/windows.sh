@@ -9,13 +9,16 @@
 #    pointers, its output compared to the same host's on Linux,
 #  - `mvtl.exe demo` in a folder named in Chinese, its output compared to the
 #    Linux run's,
-# the tests and the demo under ANSI code pages 1252 and 936.
+#  - the package mosvantrel-win32.zip (WIN_BUILD_DIR), unpacked into a fresh
+#    prefix under a Chinese folder: its demo and a host elsewhere,
+# the tests and the demos under ANSI code pages 1252 and 936.
 # The Linux build it compares with is built in build/ (BUILD_DIR) when missing.
 # Extra arguments go to CMake.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WIN_BUILD_DIR:-$root/build-win32}
 linux_build=${BUILD_DIR:-$root/build}
+package=$build/mosvantrel-win32.zip
 mingw=i686-w64-mingw32
 
 # The SQLite amalgamation as one npm package ships it, unchanged.
@@ -25,7 +28,7 @@ sqlite_h_sha256=abd1514e0351f79393d1be882830afdb40a8099e8257f311f0bfdf8486f11bea
 
 install_packages() {
   local packages=(cmake ninja-build g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
-                  wine wine32:i386 googletest locales)
+                  wine wine32:i386 googletest locales zip unzip)
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -96,6 +99,46 @@ make_locales() {
   done
 }
 
+# The package: the programs stripped, with the GNU runtime DLLs beside them,
+# the language files where mvtl.exe looks for them from its own folder, and
+# the README for Windows.
+make_package() {
+  local top=$build/package/mosvantrel-win32
+  rm -rf "$build/package" "$package"
+  mkdir -p "$top/bin" "$top/share/mosvantrel/lang"
+  cp "$build"/bin/{mvtl.exe,Mosvantrel.dll,mvtl_platform.dll,libstdc++-6.dll,libgcc_s_dw2-1.dll,libwinpthread-1.dll} \
+     "$top/bin/"
+  $mingw-strip --strip-unneeded "$top"/bin/*
+  cp "$root"/data/lang/* "$top/share/mosvantrel/lang/"
+  sed 's/$/\r/' "$root/docs/README-Windows.txt" >"$top/README.txt"
+  (cd "$build/package" && zip -qrX "$package" mosvantrel-win32)
+  echo "package: $package, $(du -k "$package" | cut -f1) kB"
+}
+
+# The package unpacked into a Chinese folder of a fresh prefix that sees
+# nothing but its own drive C: the demo there writes what the Linux build's
+# demo writes, under either code page, and a host in another folder loads
+# the DLL by its full path.
+check_package() {
+  local prefix=$build/wine-package folder='C:\财务软件' l
+  rm -rf "$prefix"
+  WINEPREFIX=$prefix "$wine" wineboot -i >/dev/null 2>&1
+  rm -f "$prefix/dosdevices/z:"
+  mkdir -p "$prefix/drive_c/财务软件" "$prefix/drive_c/host"
+  unzip -q "$package" -d "$prefix/drive_c/财务软件"
+  cp "$build/bin/stdcall-host.exe" "$prefix/drive_c/host/"
+  for l in "${code_page_locales[@]}"; do
+    (cd "$prefix/drive_c" && LC_ALL=$l WINEPREFIX=$prefix "$wine" "$folder\\mosvantrel-win32\\bin\\mvtl.exe" demo \
+       --dir "$folder\\演示") | tr -d '\r' | sed "s|${folder//\\/\\\\}\\\\演示|DIR|g; s|\\\\|/|g" \
+      >"$build/demo-package.txt"
+    diff "$build/demo-linux.txt" "$build/demo-package.txt"
+  done
+  (cd "$prefix/drive_c/host" && LC_ALL=zh_CN.UTF-8 WINEPREFIX=$prefix "$wine" stdcall-host.exe \
+     "$folder\\mosvantrel-win32\\bin\\Mosvantrel.dll") | tr -d '\r' >"$build/host-package.txt"
+  diff <("$linux_build/stdcall-host" "$linux_build/bin/libMosvantrel.so") "$build/host-package.txt"
+  echo "package: unpacked into a Chinese folder, the demo and a host elsewhere run as on Linux"
+}
+
 install_packages
 make_locales
 fetch_sqlite
@@ -141,3 +184,6 @@ for l in "${code_page_locales[@]}"; do
   diff "$build/demo-linux.txt" "$build/demo-windows.txt"
 done
 echo "demo: the receive logs under Wine are the Linux run's, in a Chinese folder, under code pages 1252 and 936"
+
+make_package
+check_package
