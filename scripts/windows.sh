@@ -8,7 +8,7 @@
 #  - a separately compiled C host calling two commands through __stdcall
 #    pointers, its output compared to the same host's on Linux,
 #  - `mvtl.exe demo` in a folder named in Chinese, its output compared to the
-#    Linux run's,
+#    Linux run's, and written to a console,
 #  - the package mosvantrel-win32.zip (WIN_BUILD_DIR), unpacked into a fresh
 #    prefix under a Chinese folder: its demo and a host elsewhere,
 # the tests and the demos under ANSI code pages 1252 and 936.
@@ -28,7 +28,7 @@ sqlite_h_sha256=abd1514e0351f79393d1be882830afdb40a8099e8257f311f0bfdf8486f11bea
 
 install_packages() {
   local packages=(cmake ninja-build g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
-                  wine wine32:i386 googletest locales zip unzip)
+                  wine wine32:i386 googletest locales zip unzip bsdutils)
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -184,6 +184,15 @@ for l in "${code_page_locales[@]}"; do
   diff "$build/demo-linux.txt" "$build/demo-windows.txt"
 done
 echo "demo: the receive logs under Wine are the Linux run's, in a Chinese folder, under code pages 1252 and 936"
+
+# Written to a console, the texts arrive as text, whatever the console's code
+# page: a pseudo-terminal (script) makes Wine's console the program's.
+for l in "${code_page_locales[@]}"; do
+  shown=$(cd "$build/bin" && LC_ALL=$l script -qec "$(printf '%q ' "$wine" mvtl.exe demo --dir "$build/console-demo")" \
+          /dev/null </dev/null)
+  grep -q "接收成功" <<<"$shown" || { echo "console under $l: no Chinese text" >&2; exit 1; }
+done
+echo "console: the demo's Chinese texts show under code pages 1252 and 936"
 
 make_package
 check_package
