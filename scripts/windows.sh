@@ -99,6 +99,37 @@ make_locales() {
   done
 }
 
+# Dict_DWZDImp of FOLDER/导入.txt into a new demo database DB, then
+# Dict_DWZDExp into FOLDER/导出.txt, run in FOLDER by the mvtl command given.
+exchange_round_trip() {
+  local folder=$1 db=$2
+  shift 2
+  mkdir -p "$folder"
+  [ -f "$folder/导入.txt" ] || cp "$build/exchange/导入.txt" "$folder/"
+  rm -f "$folder/demo.db" "$folder/导出.txt"
+  printf 'files 导入.txt\nbox ok\n' >"$folder/导入.answers"
+  printf 'save 导出.txt\n' >"$folder/导出.answers"
+  local run=(--db "$db" --year 2026 --period 03 --user DEMO --answers)
+  (cd "$folder" && "$@" init --db "$db" --year 2026 --demo && "$@" run Dict_DWZDImp "${run[@]}" 导入.answers &&
+   "$@" run Dict_DWZDExp "${run[@]}" 导出.answers) >/dev/null
+}
+
+# The import file: the demo's unit dictionary with names beyond GBK, made
+# GB18030 by glibc's iconv; on Linux the export after its import is the same.
+make_exchange_file() {
+  local folder=$build/exchange/中文目录
+  rm -rf "$build/exchange"
+  mkdir -p "$folder"
+  (cd "$folder" && "$linux_build/bin/mvtl" init --db demo.db --year 2026 --demo >/dev/null &&
+   printf 'save units.txt\n' >units.answers &&
+   "$linux_build/bin/mvtl" run Dict_DWZDExp --db demo.db --year 2026 --period 03 --user DEMO --answers units.answers \
+     >/dev/null)
+  iconv -f GB18030 -t UTF-8 "$folder/units.txt" | sed 's/Shanghai Co\./上海€𠀀ǹ公司/; s/\t杭州公司\t/\t𠂇︐ḿ\t/' |
+    iconv -f UTF-8 -t GB18030 >"$build/exchange/导入.txt"
+  exchange_round_trip "$folder" "$folder/demo.db" "$linux_build/bin/mvtl"
+  cmp "$build/exchange/导入.txt" "$folder/导出.txt"
+}
+
 # The package: the programs stripped, with the GNU runtime DLLs beside them,
 # the language files where mvtl.exe looks for them from its own folder, and
 # the README for Windows.
@@ -117,8 +148,9 @@ make_package() {
 
 # The package unpacked into a Chinese folder of a fresh prefix that sees
 # nothing but its own drive C: the demo there writes what the Linux build's
-# demo writes, under either code page, and a host in another folder loads
-# the DLL by its full path.
+# demo writes and a unit dictionary beyond GBK goes in and out of a Chinese
+# folder byte for byte as on Linux, under either code page; and a host in
+# another folder loads the DLL by its full path.
 check_package() {
   local prefix=$build/wine-package folder='C:\财务软件' l
   rm -rf "$prefix"
@@ -133,10 +165,16 @@ check_package() {
       >"$build/demo-package.txt"
     diff "$build/demo-linux.txt" "$build/demo-package.txt"
   done
+  for l in "${code_page_locales[@]}"; do
+    exchange_round_trip "$prefix/drive_c/财务软件/数据" 'C:\财务软件\数据\demo.db' \
+      env LC_ALL="$l" WINEPREFIX="$prefix" "$wine" "$folder\\mosvantrel-win32\\bin\\mvtl.exe"
+    cmp "$build/exchange/导入.txt" "$prefix/drive_c/财务软件/数据/导出.txt"
+  done
   (cd "$prefix/drive_c/host" && LC_ALL=zh_CN.UTF-8 WINEPREFIX=$prefix "$wine" stdcall-host.exe \
      "$folder\\mosvantrel-win32\\bin\\Mosvantrel.dll") | tr -d '\r' >"$build/host-package.txt"
   diff <("$linux_build/stdcall-host" "$linux_build/bin/libMosvantrel.so") "$build/host-package.txt"
-  echo "package: unpacked into a Chinese folder, the demo and a host elsewhere run as on Linux"
+  echo "package: unpacked into a Chinese folder, the demo, a unit dictionary beyond GBK imported and exported" \
+       "there, and a host elsewhere run as on Linux"
 }
 
 install_packages
@@ -195,4 +233,5 @@ done
 echo "console: the demo's Chinese texts show under code pages 1252 and 936"
 
 make_package
+make_exchange_file
 check_package
