@@ -43,8 +43,8 @@ std::string Quoted(const std::string& word) {
 const std::string kHost = MVTL_BINARY_DIR "/bin/mvtl";
 #endif
 
-THostRun RunHost(const std::vector<std::string>& args) {
-  std::string command = Quoted(kHost);
+THostRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::string command = Quoted(program);
   for (const std::string& a : args) command += " " + Quoted(a);
   command += " 2>&1";
   THostRun run;
@@ -66,6 +66,8 @@ THostRun RunHost(const std::vector<std::string>& args) {
 #endif
   return run;
 }
+
+THostRun RunHost(const std::vector<std::string>& args) { return RunProgram(kHost, args); }
 
 TEST(HostRun, OpensOnlyADatabaseMadeByInit) {
   TTempFolder folder("mvtl-host");
@@ -183,6 +185,33 @@ TEST(HostDemo, NetworkSectionsShowTheNormalCaseAndEachFailureOnce) {
       << run.Output;
   // The fetch is offered as a host run too, with the units' database folder.
   EXPECT_NE(run.Output.find("--unit-db-folder " + Utf8FromPath(folder.Path() / "units") + " --answers"), std::string::npos);
+}
+
+// Copied with its modules into <prefix>/bin, the host takes the language
+// files of <prefix>/share/mosvantrel, not those of the tree it was built in.
+TEST(HostRun, FindsItsLanguageFilesFromItsOwnFolder) {
+  TTempFolder folder("mvtl-host-layout");
+  const fs::path bin = folder.Path() / "bin", lang = folder.Path() / "share" / "mosvantrel" / "lang";
+  fs::create_directories(bin);
+  fs::create_directories(lang);
+#ifdef _WIN32
+  const char* modules[] = {"mvtl.exe", "Mosvantrel.dll", "mvtl_platform.dll", "libstdc++-6.dll", "libgcc_s_dw2-1.dll",
+                           "libwinpthread-1.dll"};
+#else
+  const char* modules[] = {"mvtl", "libMosvantrel.so", "libmvtl_platform.so"};
+#endif
+  for (const char* module : modules) fs::copy_file(fs::path(MVTL_BINARY_DIR "/bin") / module, bin / module);
+  for (const auto& entry : fs::directory_iterator(MVTL_SOURCE_DIR "/data/lang"))
+    fs::copy_file(entry.path(), lang / entry.path().filename());
+  std::string english = ReadFileBytes(Utf8FromPath(lang / "Mosvantrel.Eng"));
+  const std::string title = "MSG_TSBJS_DSBJS_1=Receive log: unit data";
+  english.replace(english.find(title), title.size(), title + " (beside the program)");
+  WriteFileBytes(Utf8FromPath(lang / "Mosvantrel.Eng"), english);
+
+  const THostRun run = RunProgram(Utf8FromPath(bin / modules[0]),
+                                  {"demo", "--dir", Utf8FromPath(folder.Path() / "demo"), "--language", "2"});
+  ASSERT_EQ(run.Status, 0) << run.Output;
+  EXPECT_NE(run.Output.find("\nReceive log: unit data (beside the program)\n"), std::string::npos) << run.Output;
 }
 
 }  // namespace
