@@ -8,7 +8,8 @@
 #  - a separately compiled C host calling two commands through __stdcall
 #    pointers, its output compared to the same host's on Linux,
 #  - `mvtl.exe demo` in a folder named in Chinese, its output compared to the
-#    Linux run's, and written to a console,
+#    Linux run's, and written to a console; Chinese typed at a console
+#    (tests/win32/TypedChinese.exp),
 #  - the package mosvantrel-win32.zip (WIN_BUILD_DIR), unpacked into a fresh
 #    prefix under a Chinese folder: its demo and a host elsewhere,
 # the tests and the demos under ANSI code pages 1252 and 936.
@@ -28,7 +29,7 @@ sqlite_h_sha256=abd1514e0351f79393d1be882830afdb40a8099e8257f311f0bfdf8486f11bea
 
 install_packages() {
   local packages=(cmake ninja-build g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
-                  wine wine32:i386 googletest locales zip unzip bsdutils)
+                  wine wine32:i386 googletest locales zip unzip bsdutils expect)
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -230,7 +231,12 @@ for l in "${code_page_locales[@]}"; do
           /dev/null </dev/null)
   grep -q "接收成功" <<<"$shown" || { echo "console under $l: no Chinese text" >&2; exit 1; }
 done
-echo "console: the demo's Chinese texts show under code pages 1252 and 936"
+for l in "${code_page_locales[@]}"; do
+  (cd "$build/bin" && LC_ALL=$l expect "$root/tests/win32/TypedChinese.exp" "$wine" mvtl.exe run MVTL_SBJS \
+     --db "$build/console-demo/demo.db" --year 2026 --period 03 --user DEMO --interactive >"$build/typed.txt") ||
+    { echo "console under $l: the typed Chinese did not arrive (step $?)" >&2; exit 1; }
+done
+echo "console: the demo's Chinese texts show and typed Chinese arrives under code pages 1252 and 936"
 
 make_package
 make_exchange_file
