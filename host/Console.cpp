@@ -143,7 +143,9 @@ TConsole::~TConsole() {
 
 #else
 
-std::vector<std::string> ProgramArguments(int argc, char** argv) { return std::vector<std::string>(argv + 1, argv + argc); }
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
 
 TConsole::TConsole() = default;
 TConsole::~TConsole() = default;

@@ -76,7 +76,8 @@ constexpr uint32_t kSupplementaryIndex = 189000;
 
 // The code point of four-byte code number `index`, 0 when it has none.
 uint32_t FourByteCodePoint(uint32_t index) {
-  if (index >= kSupplementaryIndex) return index - kSupplementaryIndex < 0x100000 ? index - kSupplementaryIndex + 0x10000 : 0;
+  if (index >= kSupplementaryIndex)
+    return index - kSupplementaryIndex < 0x100000 ? index - kSupplementaryIndex + 0x10000 : 0;
   if (index >= kBmpFourByteCodes) return 0;
   const auto run = std::upper_bound(std::begin(kFourByteRuns), std::end(kFourByteRuns), index,
                                     [](uint32_t i, const TFourByteRun& r) { return i < r.Index; });

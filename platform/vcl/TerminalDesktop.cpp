@@ -360,7 +360,8 @@ bool TerminalDesktop::FileDialog(TFileDialogRequest& request) {
     for (std::string& f : files) {
       fs::path p = PathFromUtf8(f);
       if (p.is_relative() && !request.InitialDir.empty()) p = PathFromUtf8(request.InitialDir) / p;
-      if (request.Save && !request.DefaultExt.empty() && !p.has_extension()) p += PathFromUtf8("." + request.DefaultExt);
+      if (request.Save && !request.DefaultExt.empty() && !p.has_extension())
+        p += PathFromUtf8("." + request.DefaultExt);
       f = Utf8FromPath(p);
       std::error_code ec;
       if (request.MustExist && !fs::is_regular_file(p, ec) && missing.empty()) missing = f;

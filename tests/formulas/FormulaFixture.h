@@ -55,11 +55,10 @@ class FormulaTest : public CommandTest {
       names += (names.empty() ? "\"" : ",\"") + code + " name\"";
     }
     const std::string inf = Utf8FromPath(dir / (s.Unit + ".inf"));
-    std::ofstream(PathFromUtf8(inf), std::ios::binary) << "[SYSTEMINFO]\r\nExpVer=3\r\nDWBH=" << s.Unit << "\r\nDWMC=Unit " << s.Unit
-                                         << "\r\nBBDATE=" << s.Period << "15\r\nDATFILENAME=" << s.Unit
-                                         << ".dat\r\nTYPE=" << s.Type << "\r\n"
-                                         << s.Extra << "[REPORTS]\r\nSBBH=(" << codes << ")\r\nBBMC=(" << names
-                                         << ")\r\n";
+    std::ofstream(PathFromUtf8(inf), std::ios::binary)
+        << "[SYSTEMINFO]\r\nExpVer=3\r\nDWBH=" << s.Unit << "\r\nDWMC=Unit " << s.Unit << "\r\nBBDATE=" << s.Period
+        << "15\r\nDATFILENAME=" << s.Unit << ".dat\r\nTYPE=" << s.Type << "\r\n"
+        << s.Extra << "[REPORTS]\r\nSBBH=(" << codes << ")\r\nBBMC=(" << names << ")\r\n";
     std::ofstream data(dir / (s.Unit + ".dat"), std::ios::binary);
     for (const std::string& line : s.Lines) data << line << "\r\n";
     return inf;

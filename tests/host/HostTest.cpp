@@ -116,7 +116,7 @@ TEST_P(HostFetch, FindsTheUnitsOwnDatabaseThroughTheOptions) {
   TTempFolder folder("mvtl-host-fetch");
   const std::string answers = Utf8FromPath(folder.Path() / "fetch.answers");
   std::ofstream(PathFromUtf8(answers)) << "form wSBJS: select rgrpJSFS 1; tick cbAllDW; tick cbAllBB; click btnOK\n"
-                            "form wSBJSResult: click btnClose\n";
+                                          "form wSBJSResult: click btnClose\n";
   const std::vector<std::string> options = Db().HostOptions();
   auto fetch = [&](bool withUnitDatabases) {
     std::vector<std::string> args = {"run", "MVTL_SBJS", options[0], options[1], "--year", "2026", "--period", "03",
@@ -184,7 +184,8 @@ TEST(HostDemo, NetworkSectionsShowTheNormalCaseAndEachFailureOnce) {
                     failed("0202", "ZCFZ", "TSBJS_DSND_1")))
       << run.Output;
   // The fetch is offered as a host run too, with the units' database folder.
-  EXPECT_NE(run.Output.find("--unit-db-folder " + Utf8FromPath(folder.Path() / "units") + " --answers"), std::string::npos);
+  EXPECT_NE(run.Output.find("--unit-db-folder " + Utf8FromPath(folder.Path() / "units") + " --answers"),
+            std::string::npos);
 }
 
 // Copied with its modules into <prefix>/bin, the host takes the language
@@ -195,8 +196,8 @@ TEST(HostRun, FindsItsLanguageFilesFromItsOwnFolder) {
   fs::create_directories(bin);
   fs::create_directories(lang);
 #ifdef _WIN32
-  const char* modules[] = {"mvtl.exe", "Mosvantrel.dll", "mvtl_platform.dll", "libstdc++-6.dll", "libgcc_s_dw2-1.dll",
-                           "libwinpthread-1.dll"};
+  const char* modules[] = {"mvtl.exe",        "Mosvantrel.dll",     "mvtl_platform.dll",
+                           "libstdc++-6.dll", "libgcc_s_dw2-1.dll", "libwinpthread-1.dll"};
 #else
   const char* modules[] = {"mvtl", "libMosvantrel.so", "libmvtl_platform.so"};
 #endif

@@ -92,10 +92,11 @@ TEST_P(ReceiveCommand, ReceivesChosenDescriptionsWithCheckAndShowsTheLogLast) {
   EXPECT_EQ(Run(), 0);
 
   const std::string ok = Lang.Text("TSBJS_DSBJSF_3");
-  EXPECT_EQ(log, (std::vector<std::string>{Lang.Text("TSBJS_DSBJS_1"), std::string(61, '-'),
-                                           "0101     LR          " + ok, "0101     ZCFZ        " + ok,
-                                           "0102     LR                " + Lang.Text("TSBJS_DSFOT_4", Utf8FromPath(Dir / "0102.dat")),
-                                           "0102     ZCFZ        " + ok}));
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     Lang.Text("TSBJS_DSBJS_1"), std::string(61, '-'), "0101     LR          " + ok,
+                     "0101     ZCFZ        " + ok,
+                     "0102     LR                " + Lang.Text("TSBJS_DSFOT_4", Utf8FromPath(Dir / "0102.dat")),
+                     "0102     ZCFZ        " + ok}));
   EXPECT_EQ(Db().Value("select DYZD_DATA from HZDWSJ where DWZD_BH = '0102' and BBZD_BH = 'ZCFZ'"), "9");
   // The check report is offered before the log window shows.
   std::vector<TDesktopRecord> records = Desktop.Records();

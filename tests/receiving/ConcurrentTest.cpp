@@ -82,8 +82,8 @@ class ConcurrentReceive : public DbTest {
     }
     const std::string answers = Utf8FromPath(dir / "receive.answers");
     std::ofstream(PathFromUtf8(answers)) << "form wSBJS: click btnSelFile\n"
-                           << files << "\nform wSBJS: tick cbAllDW; tick cbAllBB; click btnOK\n"
-                           << "form wSBJSResult: click btnClose\n";
+                                         << files << "\nform wSBJS: tick cbAllDW; tick cbAllBB; click btnOK\n"
+                                         << "form wSBJSResult: click btnClose\n";
     return answers;
   }
 
