@@ -143,6 +143,29 @@ TEST_P(FilesFromOutside, GbkTextsThatLookLikeUtf8AreStoredAsGbk) {
   EXPECT_EQ(Db().Value("select BMZD_MC from RPTBMZD where BMZD_BH = '02'"), "小");
 }
 
+// The codes where GBK has private-use characters, and four-byte ones, are
+// received as GB18030 has them on every system.
+TEST_P(FilesFromOutside, CellsBeyondGbkAreStoredAsGb18030HasThem) {
+  Client().FileCodePage = TCodePage::Gb18030;
+  const std::vector<std::pair<std::string, std::string>> cells = {
+      {"\xC5\xB7\xD4\xAA\xA2\xE3", "欧元€"},
+      {"\xA8\xBF\xA8\xBC", "ǹḿ"},
+      {"\xFE\x51\xA6\xD9", "\xF0\xA0\x82\x87︐"},
+      {"\x95\x32\x82\x36\x81\x30\x81\x30", "\xF0\xA0\x80\x80\u0080"},
+  };
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < cells.size(); ++i)
+    lines.push_back(std::to_string(4 + i) + "\t1\t" + cells[i].first + "\t\t\t");
+  const std::vector<std::string> log = Receive(WriteReceivePackage(lines));
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[2], "0101     ZCFZ        " + lang.Text("TSBJS_DSBJSF_3"));
+  for (size_t i = 0; i < cells.size(); ++i)
+    EXPECT_EQ(Db().Value("select DYZD_SJ from HZDWSJ where DWZD_BH = '0101' and BBZD_BH = 'ZCFZ' and HZD_ORDE = ?",
+                         {mvtl::client::DemoRowId("ZCFZ", "202603", static_cast<int>(4 + i))}),
+              cells[i].second)
+        << i;
+}
+
 // Each reader of a file from outside, given a UTF-8 file with one bad byte
 // sequence on line `Line`: the text that refused it, and what it stores.
 struct TReader {
