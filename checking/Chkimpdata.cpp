@@ -501,7 +501,7 @@ void TChkImpData::ShowCheckMsg() {
   if (fileName.empty()) return;
 
   const std::string bytes = EncodeText(JoinLines(FFindings), FClient->FileCodePage);
-  std::FILE* file = std::fopen(fileName.c_str(), "wb");
+  std::FILE* file = OpenFile(fileName, "wb");
   if (!file) {
     LibraryApplication().MessageBox(Lang("TCID_SCM_8", fileName), Lang("TCID_SCM_9"), MB_OK | MB_ICONSTOP);
     return;

@@ -14,6 +14,7 @@
 #include "platform/vcl/DBClient.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Encoding.h"
+#include "platform/vcl/Paths.h"
 #include "platform/vcl/StringList.h"
 
 namespace {
@@ -56,7 +57,7 @@ std::string ExchangeReportDate(const TAppClient& client) {
 }
 
 bool ReadTextFileToStrings(TAppClient& client, const std::string& fileName, TStringList& lines) {
-  TFileHandle file(std::fopen(fileName.c_str(), "rb"));
+  TFileHandle file(OpenFile(fileName, "rb"));
   if (!file) {
     ReaderBox(client, "MVTLMS_RFTB_1", fileName);
     return false;
@@ -134,7 +135,7 @@ int ExportDatasetToTextFile(const std::string& kind, TSaveDialog& dialog, TAppCl
         if (dialog.Execute() && !dialog.FileName().empty()) fileName = dialog.FileName();
       }
       if (!fileName.empty()) {
-        file.reset(std::fopen(fileName.c_str(), "wb"));
+        file.reset(OpenFile(fileName, "wb"));
         if (!file) {
           ExporterBox(client, ExchangeText(client, "MVTLMS_ZDE_2", fileName, kind));
         } else {

@@ -5,6 +5,7 @@
 
 #include "platform/client/Schema.h"
 #include "platform/client/Years.h"
+#include "platform/vcl/Paths.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ std::unique_ptr<TAppClient> MakeClient(const TDatabaseOptions& options) {
   auto client = std::make_unique<TAppClient>();
   // Only `mvtl init` makes a database; opening a mistyped path would create an empty one.
   const std::string path = options.SQLitePath.empty() ? "mosvantrel.db" : options.SQLitePath;
-  if (options.PgConnInfo.empty() && !std::filesystem::is_regular_file(path))
+  if (options.PgConnInfo.empty() && !FileExists(path))
     throw EDbError("no database " + path + " (make one with mvtl init)");
   if (!options.PgConnInfo.empty()) {
     client->OpenPostgreSQL(options.PgConnInfo);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -59,7 +58,7 @@ std::vector<std::string> WriteDemoPackages(const fs::path& folder) {
        {Num(3, 2, "910000"), {5, 2, "", "120000", "XJ01", ""}, {6, 2, "", "80000", "XJ02", ""}},
        {}},
   };
-  infs.push_back(WritePackage(folder.string(), "SH001.inf", shanghai));
+  infs.push_back(WritePackage(Utf8FromPath(folder), "SH001.inf", shanghai));
 
   TPackage hangzhou;
   hangzhou.Version = 3;
@@ -72,7 +71,7 @@ std::vector<std::string> WriteDemoPackages(const fs::path& folder) {
       // Row "4a" is no coordinate: the report is refused with the cell's error.
       {"LR", "利润表", true, {Num(3, 2, "1900000")}, {"4a\t2\t\t-70000\t\t"}},
   };
-  infs.push_back(WritePackage(folder.string(), "0102.inf", hangzhou));
+  infs.push_back(WritePackage(Utf8FromPath(folder), "0102.inf", hangzhou));
 
   TPackage beijing;
   beijing.Version = 2;
@@ -87,7 +86,7 @@ std::vector<std::string> WriteDemoPackages(const fs::path& folder) {
       {"ZCFZ", "资产负债表", true, {Num(4, 2, "3300000"), Num(8, 2, "3300000")}, {}},
       {"LR", "利润表", true, {Num(3, 2, "7200000"), Num(4, 2, "650000")}, {}},
   };
-  infs.push_back(WritePackage(folder.string(), "BJ001.inf", beijing));
+  infs.push_back(WritePackage(Utf8FromPath(folder), "BJ001.inf", beijing));
 
   TPackage tianjin;
   tianjin.Version = 1;
@@ -96,7 +95,7 @@ std::vector<std::string> WriteDemoPackages(const fs::path& folder) {
   tianjin.ReportDate = date;
   tianjin.DataFileName = "0202.dat";
   tianjin.Reports = {{"ZCFZ", "资产负债表", false, {Num(4, 2, "540000"), Num(8, 2, "540000")}, {}}};
-  infs.push_back(WritePackage(folder.string(), "0202.inf", tianjin));
+  infs.push_back(WritePackage(Utf8FromPath(folder), "0202.inf", tianjin));
   return infs;
 }
 
@@ -138,7 +137,7 @@ void WriteUnitDatabases(const fs::path& folder) {
       {"0102", "ZCFZ", 4, 2, 471000},  {"0102", "LR", 3, 2, 1930000},   {"0201", "ZCFZ", 5, 2, 0.0000001},
       {"0201", "LR", 3, 2, 7310000},   {"0201", "LR", 4, 2, 662000}};
   for (const char* unit : {"0101", "0102", "0201"}) {
-    auto db = mvtl::client::OpenSQLiteBackend((folder / (std::string(unit) + ".db")).string());
+    auto db = mvtl::client::OpenSQLiteBackend(Utf8FromPath(folder / (std::string(unit) + ".db")));
     for (const std::string& sql : mvtl::client::CreateTableStatements(*mvtl::client::FindTable("SBDWSJ"), "", db->Kind()))
       db->Script(sql);
     std::vector<TSubmittedCell> own;
@@ -148,7 +147,7 @@ void WriteUnitDatabases(const fs::path& folder) {
   }
 }
 
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteText(const fs::path& path, const std::string& text) { WriteFileBytes(Utf8FromPath(path), text); }
 
 // Runs MVTL_SBJS with the answer file's script; the log window's lines are
 // taken before its close button is clicked.
@@ -248,7 +247,7 @@ int RunDemo(const std::vector<std::string>& args) {
   if (const std::string problem = THostLanguage::Problem(langFolder, language); !problem.empty())
     return UsageError(parser, problem);
   const fs::path dir = AbsolutePath(dirOption);
-  const std::string db = (dir / "demo.db").string();
+  const std::string db = Utf8FromPath(dir / "demo.db");
   if (const std::string problem = PrepareFolder(dir); !problem.empty()) {
     std::cerr << "mvtl demo: " << problem << "\n";
     return kExitFailed;
@@ -258,7 +257,7 @@ int RunDemo(const std::vector<std::string>& args) {
 
   std::string files = "files";
   for (const std::string& inf : infs) files += " " + QuoteAnswerWord(inf);
-  const std::string checkReport = (dir / "check-report.txt").string();
+  const std::string checkReport = Utf8FromPath(dir / "check-report.txt");
   const std::string fileAnswers =
       "# Receive every demo description, unit and report, with the data check on.\n"
       "form wSBJS: click btnSelFile\n" +
@@ -294,11 +293,11 @@ int RunDemo(const std::vector<std::string>& args) {
     client->MsgCaption = "Mosvantrel";
     FillPushedData(client->Backend());
     WriteUnitDatabases(dir / "units");
-    client->UnitDbFolder = (dir / "units").string();
+    client->UnitDbFolder = Utf8FromPath(dir / "units");
 
-    const TPass passes[] = {{"from submission files", fileAnswers, (dir / "receive-files.answers").string(), ""},
-                            {"network push", pushAnswers, (dir / "receive-push.answers").string(), ""},
-                            {"network fetch", fetchAnswers, (dir / "receive-fetch.answers").string(),
+    const TPass passes[] = {{"from submission files", fileAnswers, Utf8FromPath(dir / "receive-files.answers"), ""},
+                            {"network push", pushAnswers, Utf8FromPath(dir / "receive-push.answers"), ""},
+                            {"network fetch", fetchAnswers, Utf8FromPath(dir / "receive-fetch.answers"),
                              " --unit-db-folder " + ShellWord(client->UnitDbFolder)}};
     if (gui) {
       // A person receives the demo group's data at the real desktop.
@@ -311,12 +310,12 @@ int RunDemo(const std::vector<std::string>& args) {
       std::cout << "== MVTL_SBJS at the desktop: result " << command(&param) << "\n";
     } else {
       RunPasses(command, *client, passes, db, rc);
-      if (fs::exists(checkReport))
+      if (FileExists(checkReport))
         std::cout << "check report: " << checkReport << "\n";
       else
         std::cout << "check report: none (no findings)\n";
     }
-    std::cout << "demo database: " << db << "\npackages: " << (dir / "packages").string() << "\n";
+    std::cout << "demo database: " << db << "\npackages: " << Utf8FromPath(dir / "packages") << "\n";
   } catch (const std::exception& e) {
     std::cerr << "mvtl: " << e.what() << "\n";
     rc = 1;

@@ -1,11 +1,10 @@
 #include "host/HostDesktop.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/vcl/AnswerFile.h"
+#include "platform/vcl/Encoding.h"
 #include "platform/vcl/ScriptedDesktop.h"
 #include "platform/vcl/TerminalDesktop.h"
 #ifdef MVTL_GUI
@@ -21,12 +20,14 @@ bool CheckHostDesktopOptions(const THostDesktopOptions& options, std::string& er
 
 THostDesktop::THostDesktop(const THostDesktopOptions& options) {
   if (!options.Answers.empty()) {
-    std::ifstream in(options.Answers, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + options.Answers);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    try {
+      text = ReadFileBytes(options.Answers);
+    } catch (const EFOpenError&) {
+      throw std::runtime_error("cannot read " + options.Answers);
+    }
     FScript = std::make_unique<ScriptedDesktop>();
-    LoadAnswerFile(*FScript, text.str());
+    LoadAnswerFile(*FScript, text);
   }
   if (options.Gui) {
 #ifdef MVTL_GUI

@@ -37,8 +37,8 @@ THostLanguage::THostLanguage(const std::string& folder, const std::string& langu
   std::string path = IncludeTrailingPathDelimiter(folder);
   if (!languageId.empty()) {
     FCopy = CreateTempFolder("mvtl-lang");
-    for (const auto& entry : fs::directory_iterator(folder))
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), fs::path(FCopy) / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(PathFromUtf8(folder)))
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), PathFromUtf8(FCopy) / entry.path().filename());
     path = IncludeTrailingPathDelimiter(FCopy);
     FLang->SetPath(path);
     FLang->SetCurrentLanguagesID(languageId);
@@ -51,6 +51,6 @@ THostLanguage::~THostLanguage() {
   FLang.reset();
   if (!FCopy.empty()) {
     std::error_code ec;
-    fs::remove_all(FCopy, ec);
+    fs::remove_all(PathFromUtf8(FCopy), ec);
   }
 }

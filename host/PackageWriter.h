@@ -3,7 +3,6 @@
 // benchmark; the library itself only reads packages.
 #pragma once
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -79,7 +78,7 @@ inline std::string PackageDataText(const TPackage& p) {
 inline std::string WritePackage(const std::string& folder, const std::string& infName, const TPackage& p) {
   const std::string dir = IncludeTrailingPathDelimiter(folder);
   std::string infPath = dir + infName;
-  std::ofstream(infPath, std::ios::binary) << EncodeText(PackageDescriptionText(p), p.CodePage);
-  std::ofstream(dir + p.DataFileName, std::ios::binary) << EncodeText(PackageDataText(p), p.CodePage);
+  WriteFileBytes(infPath, EncodeText(PackageDescriptionText(p), p.CodePage));
+  WriteFileBytes(dir + p.DataFileName, EncodeText(PackageDataText(p), p.CodePage));
   return infPath;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/CommandGuide.h"
+#include "host/Console.h"
 #include "host/DataFolder.h"
 #include "host/Database.h"
 #include "host/Demo.h"
@@ -214,7 +215,8 @@ int HelpVerb(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const TConsole console;
+  const std::vector<std::string> args = ProgramArguments(argc, argv);
   if (args.empty()) {
     std::cerr << kOverview;
     return kExitUsage;

@@ -18,6 +18,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Paths.h"
 #include "platform/vcl/SysUtils.h"
 
 // After our own headers: the system's macros would rename names in them.
@@ -272,21 +273,21 @@ bool ShellFileOperation(UINT function, const std::string& source, const std::str
 
 bool CopyItem(const fs::path& source, const fs::path& target) {
   if (SameFile(source, target)) return false;
-  return ShellFileOperation(FO_COPY, source.string(), target.string(), 0);
+  return ShellFileOperation(FO_COPY, Utf8FromPath(source), Utf8FromPath(target), 0);
 }
 
 bool MoveItem(const fs::path& source, const fs::path& target) {
   if (SameFile(source, target)) return false;
-  return ShellFileOperation(FO_MOVE, source.string(), target.string(), 0);
+  return ShellFileOperation(FO_MOVE, Utf8FromPath(source), Utf8FromPath(target), 0);
 }
 
 }  // namespace
 
 bool MoveToTrash(const std::string& path) {
   std::error_code ec;
-  const fs::path source = fs::absolute(fs::path(path), ec);
+  const fs::path source = fs::absolute(PathFromUtf8(path), ec);
   if (ec) return false;
-  return ShellFileOperation(FO_DELETE, source.string(), "", FOF_ALLOWUNDO);
+  return ShellFileOperation(FO_DELETE, Utf8FromPath(source), "", FOF_ALLOWUNDO);
 }
 
 #else
@@ -411,11 +412,11 @@ bool TMultLang::FileOperation(THandle window, const std::string& source, const s
   (void)window;  // the request is silent: no window of it is ever shown
   if (source.empty()) return false;
   std::error_code ec;
-  const fs::path from(source);
+  const fs::path from = PathFromUtf8(source);
   if (!fs::exists(fs::symlink_status(from, ec))) return false;
   if (operation == 3) return MoveToTrash(source);
   if (destination.empty()) return false;
-  const fs::path to(destination);
+  const fs::path to = PathFromUtf8(destination);
   switch (operation) {
     case 0:
       return CopyItem(from, IntoFolder(from, to));

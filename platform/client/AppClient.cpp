@@ -14,6 +14,7 @@
 #include "platform/client/SqlText.h"
 #include "platform/vcl/DBClient.h"
 #include "platform/vcl/Encoding.h"
+#include "platform/vcl/Paths.h"
 
 using namespace mvtl::client;
 
@@ -598,7 +599,7 @@ int TAppClient::SetMulTyDB(unsigned, std::string& unitCode, unsigned) {
     } else {
       if (UnitDbFolder.empty()) return 0;
       std::string path = UnitDbFolder + "/" + unitCode + ".db";
-      std::FILE* f = std::fopen(path.c_str(), "rb");
+      std::FILE* f = OpenFile(path, "rb");
       if (!f) return 0;  // opening would create an empty database
       std::fclose(f);
       FImpl->UnitDb = OpenSQLiteBackend(path);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/vcl/Encoding.h"
 #include "platform/vcl/Paths.h"
 
 namespace {
@@ -209,7 +210,14 @@ void LoadLine(ScriptedDesktop& desktop, const std::string& content, size_t first
 
 }  // namespace
 
-void LoadAnswerFile(ScriptedDesktop& desktop, const std::string& text) {
+void LoadAnswerFile(ScriptedDesktop& desktop, const std::string& bytes) {
+  // A file saved in another code page would be stored as its raw bytes.
+  std::string text;
+  try {
+    text = DecodeText(bytes, TCodePage::Utf8);
+  } catch (const EDecodeError& e) {
+    throw Exception("answer file line " + std::to_string(e.Line()) + ": the bytes are not valid UTF-8 text");
+  }
   int line = 0;
   size_t start = 0;
   while (start < text.size()) {

@@ -30,7 +30,8 @@
 #include "platform/vcl/ScriptedDesktop.h"
 
 // Queues the steps and answers of `text` on `desktop`; raises Exception
-// naming the line on a syntax fault. Relative paths of files, save and dir
+// naming the line on a syntax fault or bytes that are not UTF-8 (nothing is
+// queued then). A leading byte-order mark is dropped. Relative paths of files, save and dir
 // lines are made absolute against the current folder now, as a real dialog
 // would return them.
 void LoadAnswerFile(ScriptedDesktop& desktop, const std::string& text);

@@ -1,20 +1,13 @@
 #include "platform/vcl/Encoding.h"
 
-#ifndef _WIN32
-#include <iconv.h>
-#endif
-
-#include <cerrno>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <iterator>
 #include <memory>
 
+#include "platform/vcl/Paths.h"
 #include "platform/vcl/System.h"
-
-// After our own headers: the system's macros would rename names in them.
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -55,143 +48,119 @@ int CharWidth(const std::string& s, size_t i) {
   return static_cast<unsigned char>(s[i]) < 0x80 || Utf8SequenceLength(s, i) == 0 ? 1 : 2;
 }
 
-#ifdef _WIN32
-
-// GB18030 where the system has it; a system without it (an old Windows, or
-// Wine) still has its two-byte part, GBK. Asked once: the answer never
-// changes while the program runs, and asking can mean a search of the disk.
-UINT ChineseCodePage() {
-  static const UINT codePage = IsValidCodePage(54936) ? 54936 : 936;
-  return codePage;
+// The UTF-8 sequence of `len` bytes at s[i], which is valid, as its code point.
+uint32_t CodePointAt(const std::string& s, size_t i, size_t len) {
+  const auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[i + k])); };
+  if (len == 1) return byte(0);
+  uint32_t cp = byte(0) & (0x7F >> len);
+  for (size_t k = 1; k < len; ++k) cp = cp << 6 | (byte(k) & 0x3F);
+  return cp;
 }
 
-UINT SystemCodePage(const char* name) { return std::string(name) == "UTF-8" ? CP_UTF8 : ChineseCodePage(); }
-
-// Byte length of the GB18030 sequence at s[i] by its structure (1, 2 or 4),
-// 0 when the bytes cannot start one.
-size_t Gb18030SequenceLength(const std::string& s, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b0 = byte(i);
-  if (b0 < 0x80) return 1;
-  if (b0 == 0x80 || b0 == 0xFF || i + 1 >= s.size()) return 0;
-  const unsigned char b1 = byte(i + 1);
-  if ((b1 >= 0x40 && b1 <= 0x7E) || (b1 >= 0x80 && b1 <= 0xFE)) return 2;
-  if (b1 < 0x30 || b1 > 0x39 || i + 3 >= s.size()) return 0;
-  const unsigned char b2 = byte(i + 2), b3 = byte(i + 3);
-  return b2 >= 0x81 && b2 <= 0xFE && b3 >= 0x30 && b3 <= 0x39 ? 4 : 0;
-}
-
-size_t SequenceLength(UINT codePage, const std::string& s, size_t i) {
-  return codePage == CP_UTF8 ? Utf8SequenceLength(s, i) : Gb18030SequenceLength(s, i);
-}
-
-// Appends the UTF-16 of `n` bytes in the code page; false, appending
-// nothing, when the system refuses any of them.
-bool AppendWide(std::wstring& out, UINT codePage, const char* bytes, size_t n) {
-  if (n == 0) return true;
-  const int length = static_cast<int>(n);
-  const int need = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, length, nullptr, 0);
-  if (need <= 0) return false;
-  const size_t at = out.size();
-  out.resize(at + static_cast<size_t>(need));
-  MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, length, out.data() + at, need);
-  return true;
-}
-
-// The bytes as UTF-16, handed to the system in runs of whole sequences. At a
-// sequence it cannot take: with a replacement, writes it, skips the sequence
-// (one byte, or one UTF-8 character) and goes on; without one, stops and
-// returns the sequence's offset. npos when all was converted.
-size_t ToWide(const std::string& input, UINT codePage, const wchar_t* replacement, std::wstring& wide) {
-  wide.reserve(wide.size() + input.size());
-  size_t pos = 0;
-  while (pos < input.size()) {
-    size_t end = pos;
-    for (size_t len; end < input.size() && (len = SequenceLength(codePage, input, end)) != 0;) end += len;
-    if (!AppendWide(wide, codePage, input.data() + pos, end - pos)) {
-      // The sequences before the one the system refuses still stand.
-      size_t i = pos;
-      while (i < end) {
-        const size_t len = SequenceLength(codePage, input, i);
-        if (!AppendWide(wide, codePage, input.data() + i, len)) break;
-        i += len;
-      }
-      end = i;
-    }
-    if (end == input.size()) break;
-    if (!replacement) return end;
-    wide += replacement;
-    pos = end + (codePage == CP_UTF8 ? CharLength(input, end) : 1);
-  }
-  return std::string::npos;
-}
-
-std::string FromWide(UINT codePage, const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int length = static_cast<int>(wide.size());
-  const int need = WideCharToMultiByte(codePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-  if (need <= 0) throw Exception("Text conversion to code page " + std::to_string(codePage) + " is not available");
-  std::string out(static_cast<size_t>(need), '\0');
-  WideCharToMultiByte(codePage, 0, wide.data(), length, out.data(), need, nullptr, nullptr);
-  return out;
-}
-
-// The same contract as the iconv converter below, with the system's own.
-size_t Convert(const std::string& input, const char* to, const char* from, const char* replacement,
-               std::string& out) {
-  std::wstring wide;
-  std::wstring wideReplacement;
-  for (const char* r = replacement; r && *r; ++r) wideReplacement += static_cast<wchar_t>(*r);  // ASCII
-  const size_t badAt =
-      ToWide(input, SystemCodePage(from), replacement ? wideReplacement.c_str() : nullptr, wide);
-  out += FromWide(SystemCodePage(to), wide);
-  return badAt;
-}
-
-#else
-
-struct IconvCloser {
-  void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
+// GB18030 by the build machine's iconv tables, compiled in: no system's own
+// tables decide, so Linux and Windows (where the system may have only GBK)
+// read and write the same bytes.
+struct TTwoByteCode {
+  uint32_t CodePoint;
+  uint16_t Code;
 };
-using IconvHandle = std::unique_ptr<void, IconvCloser>;
+struct TFourByteRun {
+  uint32_t Index, CodePoint, Count;
+};
+#include "Gb18030Tables.inc"
 
-IconvHandle OpenIconv(const char* to, const char* from) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw Exception(std::string("Text conversion from ") + from + " to " + to + " is not available");
-  return IconvHandle(cd);
+// Four-byte codes are numbered from 81308130; the BMP's come first, the
+// characters beyond it run linearly from 90308130.
+constexpr uint32_t kBmpFourByteCodes = 39420;
+constexpr uint32_t kSupplementaryIndex = 189000;
+
+// The code point of four-byte code number `index`, 0 when it has none.
+uint32_t FourByteCodePoint(uint32_t index) {
+  if (index >= kSupplementaryIndex)
+    return index - kSupplementaryIndex < 0x100000 ? index - kSupplementaryIndex + 0x10000 : 0;
+  if (index >= kBmpFourByteCodes) return 0;
+  const auto run = std::upper_bound(std::begin(kFourByteRuns), std::end(kFourByteRuns), index,
+                                    [](uint32_t i, const TFourByteRun& r) { return i < r.Index; });
+  if (run == std::begin(kFourByteRuns)) return 0;
+  const TFourByteRun& r = *(run - 1);
+  return index - r.Index < r.Count ? r.CodePoint + (index - r.Index) : 0;
 }
 
-// Converts with iconv into `out`. At a sequence it cannot take: with a
-// replacement, writes it, skips one UTF-8 character and goes on; without one,
-// stops and returns the sequence's offset. npos when all was converted.
-size_t Convert(const std::string& input, const char* to, const char* from, const char* replacement,
-               std::string& out) {
-  IconvHandle handle = OpenIconv(to, from);
-  iconv_t cd = static_cast<iconv_t>(handle.get());
-  out.reserve(input.size() * 2);
-  char buffer[4096];
-  size_t pos = 0;
-  while (pos < input.size()) {
-    char* in = const_cast<char*>(input.data() + pos);
-    size_t inLeft = input.size() - pos;
-    char* outPtr = buffer;
-    size_t outLeft = sizeof buffer;
-    const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    const int err = errno;
-    out.append(buffer, static_cast<size_t>(outPtr - buffer));
-    pos = static_cast<size_t>(in - input.data());
-    if (rc != static_cast<size_t>(-1)) break;
-    if (err == E2BIG) continue;
-    // EILSEQ, or EINVAL for a sequence cut short by the end.
-    if (!replacement) return pos;
-    out += replacement;
-    pos += CharLength(input, pos);
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+// Appends the UTF-8 of the GB18030 bytes; the offset of the first sequence
+// that is not valid GB18030, or npos when all was converted.
+size_t DecodeGb18030(const std::string& in, std::string& out) {
+  out.reserve(out.size() + in.size() * 3 / 2);
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(in[k]); };
+  for (size_t i = 0; i < in.size();) {
+    const unsigned char b0 = byte(i);
+    if (b0 < 0x80) {
+      out += static_cast<char>(b0);
+      ++i;
+      continue;
+    }
+    if (b0 == 0x80 || b0 == 0xFF || i + 1 >= in.size()) return i;
+    const unsigned char b1 = byte(i + 1);
+    uint32_t cp;
+    size_t len = 2;
+    if (b1 >= 0x40 && b1 <= 0xFE) {
+      cp = kTwoByte[(b0 - 0x81) * 191 + (b1 - 0x40)];
+    } else {
+      if (b1 < 0x30 || b1 > 0x39 || i + 3 >= in.size()) return i;
+      const unsigned char b2 = byte(i + 2), b3 = byte(i + 3);
+      if (b2 < 0x81 || b2 > 0xFE || b3 < 0x30 || b3 > 0x39) return i;
+      cp = FourByteCodePoint((b0 - 0x81) * 12600u + (b1 - 0x30) * 1260u + (b2 - 0x81) * 10u + (b3 - 0x30));
+      len = 4;
+    }
+    if (cp == 0) return i;
+    AppendUtf8(out, cp);
+    i += len;
   }
   return std::string::npos;
 }
 
-#endif
+void AppendFourByte(std::string& out, uint32_t index) {
+  out += static_cast<char>(0x81 + index / 12600);
+  out += static_cast<char>(0x30 + index / 1260 % 10);
+  out += static_cast<char>(0x81 + index / 10 % 126);
+  out += static_cast<char>(0x30 + index % 10);
+}
+
+// False when GB18030 has no code for the character.
+bool AppendGb18030(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+    return true;
+  }
+  const auto two = std::lower_bound(std::begin(kTwoByteByCode), std::end(kTwoByteByCode), cp,
+                                    [](const TTwoByteCode& c, uint32_t v) { return c.CodePoint < v; });
+  if (two != std::end(kTwoByteByCode) && two->CodePoint == cp) {
+    out += static_cast<char>(two->Code >> 8);
+    out += static_cast<char>(two->Code & 0xFF);
+    return true;
+  }
+  if (cp >= 0x10000) {
+    AppendFourByte(out, cp - 0x10000 + kSupplementaryIndex);
+    return true;
+  }
+  // A character beyond the two-byte codes is rare in these files: the few
+  // hundred runs are walked rather than kept a second time by code point.
+  for (const TFourByteRun& r : kFourByteRuns)
+    if (cp - r.CodePoint < r.Count) {
+      AppendFourByte(out, r.Index + (cp - r.CodePoint));
+      return true;
+    }
+  return false;
+}
+
+// An invalid UTF-8 byte, or a character GB18030 does not hold, becomes '?'.
+void EncodeGb18030(const std::string& utf8, std::string& out) {
+  out.reserve(out.size() + utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t len = Utf8SequenceLength(utf8, i);
+    if (len == 0 || !AppendGb18030(out, CodePointAt(utf8, i, len))) out += '?';
+    i += CharLength(utf8, i);
+  }
+}
 
 bool IsAscii(const std::string& bytes) {
   for (const char c : bytes)
@@ -241,7 +210,7 @@ std::string DecodeText(const std::string& bytes, TCodePage cp, const std::string
     badAt = FirstInvalidUtf8(text);
   } else {
     std::string decoded;
-    badAt = Convert(text, "UTF-8", "GB18030", nullptr, decoded);
+    badAt = DecodeGb18030(text, decoded);
     if (badAt == std::string::npos) text = std::move(decoded);
   }
   if (badAt != std::string::npos) throw EDecodeError(fileName, LineAt(text, badAt), cp);
@@ -251,7 +220,7 @@ std::string DecodeText(const std::string& bytes, TCodePage cp, const std::string
 std::string EncodeText(const std::string& utf8, TCodePage cp) {
   if (cp == TCodePage::Utf8 || IsAscii(utf8)) return utf8;
   std::string out;
-  Convert(utf8, "GB18030", "UTF-8", "?", out);
+  EncodeGb18030(utf8, out);
   return out;
 }
 
@@ -318,7 +287,7 @@ std::string CutWidth(const std::string& utf8, int width) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> file(OpenFile(path, "rb"), &std::fclose);
   if (!file) throw EFOpenError("Cannot open file \"" + path + "\"");
   std::string bytes;
   char buffer[65536];
@@ -332,11 +301,10 @@ std::string ReadFileBytes(const std::string& path) {
 std::string ReadFileText(const std::string& path, TCodePage cp) { return DecodeText(ReadFileBytes(path), cp, path); }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw EFCreateError("Cannot create file \"" + path + "\"");
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (out.fail()) throw EFCreateError("Cannot write file \"" + path + "\"");
+  std::unique_ptr<FILE, int (*)(FILE*)> file(OpenFile(path, "wb"), &std::fclose);
+  if (!file) throw EFCreateError("Cannot create file \"" + path + "\"");
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  if (std::fclose(file.release()) != 0 || !written) throw EFCreateError("Cannot write file \"" + path + "\"");
 }
 
 void WriteFileText(const std::string& path, const std::string& utf8, TCodePage cp) {
@@ -346,9 +314,35 @@ void WriteFileText(const std::string& path, const std::string& utf8, TCodePage c
 #ifdef _WIN32
 std::wstring WideFromUtf8(const std::string& utf8) {
   std::wstring wide;
-  ToWide(utf8, CP_UTF8, L"\xFFFD", wide);
+  wide.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t len = Utf8SequenceLength(utf8, i);
+    uint32_t cp = len == 0 ? 0xFFFD : CodePointAt(utf8, i, len);
+    i += CharLength(utf8, i);
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      wide += static_cast<wchar_t>(0xD800 + (cp >> 10));
+      cp = 0xDC00 + (cp & 0x3FF);
+    }
+    wide += static_cast<wchar_t>(cp);
+  }
   return wide;
 }
 
-std::string Utf8FromWide(const std::wstring& wide) { return FromWide(CP_UTF8, wide); }
+std::string Utf8FromWide(const std::wstring& wide) {
+  std::string utf8;
+  utf8.reserve(wide.size() * 3);
+  for (size_t i = 0; i < wide.size(); ++i) {
+    uint32_t cp = static_cast<uint16_t>(wide[i]);
+    const uint32_t next = i + 1 < wide.size() ? static_cast<uint16_t>(wide[i + 1]) : 0;
+    if (cp >= 0xD800 && cp <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (next - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;  // half a pair
+    }
+    AppendUtf8(utf8, cp);
+  }
+  return utf8;
+}
 #endif

@@ -6,6 +6,9 @@
 //   A leading UTF-8 byte-order mark always means UTF-8 and is dropped. Bytes
 //   that are not valid in the code page raise EDecodeError naming the line;
 //   nothing is replaced.
+// - GB18030 is converted by tables compiled in, taken from glibc's iconv when
+//   the platform is built, on every system alike: a system's own tables (GBK
+//   only, on some) never decide.
 // - The display width of a character is its byte count in the Chinese
 //   double-byte code page: 1 for ASCII, 2 for every other character, so
 //   fixed-width columns line up as they do in the legacy files.

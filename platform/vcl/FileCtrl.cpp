@@ -50,8 +50,8 @@ void TDirectoryListBox::SetFileList(TFileListBox* list) {
 std::vector<std::string> TDirectoryListBox::Items() const {
   std::vector<std::string> out;
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(FDirectory, ec))
-    if (e.is_directory(ec)) out.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(PathFromUtf8(FDirectory), ec))
+    if (e.is_directory(ec)) out.push_back(Utf8FromPath(e.path().filename()));
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -80,9 +80,9 @@ void TFileListBox::Update() {
     start = end + 1;
   }
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(FDirectory, ec)) {
+  for (const auto& e : fs::directory_iterator(PathFromUtf8(FDirectory), ec)) {
     if (!e.is_regular_file(ec)) continue;
-    const std::string name = e.path().filename().string();
+    const std::string name = Utf8FromPath(e.path().filename());
     for (const std::string& m : masks)
       if (MatchesMask(name, m)) {
         FItems.push_back(name);

@@ -1,10 +1,12 @@
 #include "platform/vcl/IniFiles.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 #include <unordered_set>
 
 #include "platform/vcl/Encoding.h"
+#include "platform/vcl/Paths.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -49,9 +51,9 @@ void TIniFile::Load(bool forWrite) {
   try {
     bytes = ReadFileBytes(FFileName);
   } catch (const EFOpenError&) {
-    struct stat st;
     // Rewriting a file that exists but cannot be read would lose its lines.
-    if (forWrite && ::stat(FFileName.c_str(), &st) == 0)
+    std::error_code ec;
+    if (forWrite && std::filesystem::exists(PathFromUtf8(FFileName), ec))
       throw EFCreateError("Cannot update file \"" + FFileName + "\": it cannot be read");
     return;
   }

@@ -15,7 +15,15 @@
 #ifdef _WIN32
 
 TModule::TModule(const std::string& path) {
-  FHandle = LoadLibraryW(WideFromUtf8(path).c_str());
+  // A module named by its folder finds the modules it needs beside it, in
+  // that folder, whatever folder the program runs in; the altered search
+  // takes an absolute path only.
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(PathFromUtf8(path), ec);
+  if (path.find_first_of("/\\") != std::string::npos && !ec)
+    FHandle = LoadLibraryExW(full.wstring().c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  else
+    FHandle = LoadLibraryW(WideFromUtf8(path).c_str());
   if (!FHandle) FError = "error " + std::to_string(GetLastError());
 }
 
@@ -57,7 +65,7 @@ void* TModule::Symbol(const std::string& name) const { return FHandle ? dlsym(FH
 std::string ProgramFolder() {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : IncludeTrailingPathDelimiter(self.parent_path().string());
+  return ec ? std::string() : IncludeTrailingPathDelimiter(Utf8FromPath(self.parent_path()));
 }
 
 #endif

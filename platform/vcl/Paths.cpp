@@ -1,16 +1,18 @@
 #include "platform/vcl/Paths.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
-#include <memory>
 #include <random>
-#include <vector>
+#include <system_error>
 
+#include "platform/vcl/Encoding.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/System.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,6 +39,23 @@ size_t ExtStart(const std::string& path) {
 
 }  // namespace
 
+fs::path PathFromUtf8(const std::string& utf8) {
+  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::string Utf8FromPath(const fs::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(reinterpret_cast<const char*>(utf8.data()), utf8.size());
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+#ifdef _WIN32
+  return _wfopen(WideFromUtf8(path).c_str(), WideFromUtf8(mode).c_str());
+#else
+  return std::fopen(path.c_str(), mode);
+#endif
+}
+
 std::string ExtractFilePath(const std::string& path) { return path.substr(0, NameStart(path)); }
 
 std::string ExtractFileName(const std::string& path) { return path.substr(NameStart(path)); }
@@ -60,30 +79,39 @@ std::string ExcludeTrailingPathDelimiter(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
-  struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  std::error_code ec;
+  const fs::file_status st = fs::status(PathFromUtf8(path), ec);
+  return !path.empty() && fs::exists(st) && !fs::is_directory(st);
 }
 
 bool DirectoryExists(const std::string& path) {
-  struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(PathFromUtf8(path), ec);
 }
 
-bool DeleteFile(const std::string& path) { return FileExists(path) && ::unlink(path.c_str()) == 0; }
+bool DeleteFile(const std::string& path) {
+  std::error_code ec;
+  return FileExists(path) && fs::remove(PathFromUtf8(path), ec);
+}
 
 std::string GetCurrentDir() {
-  std::unique_ptr<char, void (*)(void*)> cwd(::getcwd(nullptr, 0), &std::free);
-  return cwd ? std::string(cwd.get()) : std::string();
+  std::error_code ec;
+  const fs::path cwd = fs::current_path(ec);
+  return ec ? std::string() : Utf8FromPath(cwd);
 }
 
 std::string AbsolutePath(const std::string& path) {
   if (path.empty()) return path;
-  std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
-  if (absolute.size() > 1 && IsDelimiter(absolute.back())) absolute.pop_back();  // "." names the folder itself
-  return absolute;
+  // "." names the folder itself.
+  return ExcludeTrailingPathDelimiter(Utf8FromPath(fs::absolute(PathFromUtf8(path)).lexically_normal()));
 }
 
-bool SetCurrentDir(const std::string& path) { return !path.empty() && ::chdir(path.c_str()) == 0; }
+bool SetCurrentDir(const std::string& path) {
+  std::error_code ec;
+  if (path.empty()) return false;
+  fs::current_path(PathFromUtf8(path), ec);
+  return !ec;
+}
 
 bool IsBareFileName(const std::string& name) {
   // On Windows a colon would name a drive ("C:x") or a stream of a file.
@@ -96,11 +124,10 @@ std::string FindFileCaseInsensitive(const std::string& folder, const std::string
   if (!IsBareFileName(name)) return "";
   const std::string dir = IncludeTrailingPathDelimiter(folder);
   if (FileExists(dir + name)) return name;
-  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), &::closedir);
-  if (!d) return "";
+  std::error_code ec;
   std::string best;
-  while (const dirent* entry = ::readdir(d.get())) {
-    const std::string candidate = entry->d_name;
+  for (const fs::directory_entry& entry : fs::directory_iterator(PathFromUtf8(dir.empty() ? "." : dir), ec)) {
+    const std::string candidate = Utf8FromPath(entry.path().filename());
     if (SameText(candidate, name) && FileExists(dir + candidate) && (best.empty() || candidate < best)) best = candidate;
   }
   return best;
@@ -112,20 +139,28 @@ std::string ResolveFileInFolder(const std::string& folder, const std::string& na
 }
 
 bool IsReadOnlyFile(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return false;
-  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+  std::error_code ec;
+  const fs::file_status st = fs::status(PathFromUtf8(path), ec);
+  if (ec || !fs::exists(st)) return false;
+  // On Windows the read-only attribute is the mode without write bits.
+  const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  if ((st.permissions() & write) == fs::perms::none) return true;
+#ifdef _WIN32
+  return false;
+#else
+  return ::access(path.c_str(), W_OK) != 0;
+#endif
 }
 
 std::string CreateTempFolder(const std::string& prefix) {
   std::error_code ec;
-  const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  const fs::path base = fs::temp_directory_path(ec);
   if (ec) throw Exception("No temporary folder: " + ec.message());
   std::random_device seed;
   std::mt19937 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::filesystem::path folder = base / (prefix + "-" + std::to_string(random() % 1000000000));
-    if (std::filesystem::create_directory(folder, ec)) return folder.string();
+    const fs::path folder = base / PathFromUtf8(prefix + "-" + std::to_string(random() % 1000000000));
+    if (fs::create_directory(folder, ec)) return Utf8FromPath(folder);
   }
-  throw Exception("Cannot create a folder under " + base.string());
+  throw Exception("Cannot create a folder under " + Utf8FromPath(base));
 }

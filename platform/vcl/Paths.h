@@ -13,9 +13,20 @@
 //   on Windows differ from the disk in letter case; the exact name wins.
 // - A file is read-only when no write bit of its mode is set or the process
 //   may not write it; tests run as root, so the mode bits decide there.
+// - Paths are UTF-8 text. Every file operation hands them to the system
+//   through PathFromUtf8 or OpenFile: on Windows that is the wide API, never
+//   the ANSI code page, so Chinese folder names work whatever the code page.
 #pragma once
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+
+// A UTF-8 path as the system's path type, and back.
+std::filesystem::path PathFromUtf8(const std::string& utf8);
+std::string Utf8FromPath(const std::filesystem::path& path);
+// std::fopen of a UTF-8 path.
+std::FILE* OpenFile(const std::string& path, const char* mode);
 
 std::string ExtractFilePath(const std::string& path);
 std::string ExtractFileName(const std::string& path);

@@ -10,11 +10,13 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DBGrids.h"
+#include "platform/vcl/Encoding.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FileCtrl.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Paths.h"
 #include "platform/vcl/Shell.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolEdit.h"
@@ -251,13 +253,18 @@ class TFormPrinter {
 }  // namespace
 
 bool TerminalDesktop::ReadLine(const std::string& prompt, std::string& line) {
-  FOut << prompt << std::flush;
-  if (!std::getline(FIn, line)) {
-    FOut << "\n";
-    return false;
+  for (;;) {
+    FOut << prompt << std::flush;
+    if (!std::getline(FIn, line)) {
+      FOut << "\n";
+      return false;
+    }
+    ++FLinesRead;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A terminal in another code page would hand its bytes on raw.
+    if (IsValidUtf8(line)) return true;
+    FOut << "error: input line " << FLinesRead << " is not valid UTF-8 text\n";
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
 }
 
 void PrintForm(TForm& form, std::ostream& out) { TFormPrinter(form, out).Print(); }
@@ -353,10 +360,11 @@ bool TerminalDesktop::FileDialog(TFileDialogRequest& request) {
     }
     std::string missing;
     for (std::string& f : files) {
-      fs::path p(f);
-      if (p.is_relative() && !request.InitialDir.empty()) p = fs::path(request.InitialDir) / p;
-      if (request.Save && !request.DefaultExt.empty() && !p.has_extension()) p += "." + request.DefaultExt;
-      f = p.string();
+      fs::path p = PathFromUtf8(f);
+      if (p.is_relative() && !request.InitialDir.empty()) p = PathFromUtf8(request.InitialDir) / p;
+      if (request.Save && !request.DefaultExt.empty() && !p.has_extension())
+        p += PathFromUtf8("." + request.DefaultExt);
+      f = Utf8FromPath(p);
       std::error_code ec;
       if (request.MustExist && !fs::is_regular_file(p, ec) && missing.empty()) missing = f;
     }
@@ -364,7 +372,7 @@ bool TerminalDesktop::FileDialog(TFileDialogRequest& request) {
       FOut << "error: no file " << missing << "\n";
       continue;
     }
-    if (request.Save && request.OverwritePrompt && fs::exists(files[0])) {
+    if (request.Save && request.OverwritePrompt && (FileExists(files[0]) || DirectoryExists(files[0]))) {
       std::string answer;
       if (!ReadLine(files[0] + " exists; replace it? (yes/no): ", answer)) return false;
       if (Trim(answer) != "yes") continue;
@@ -382,8 +390,7 @@ bool TerminalDesktop::SelectDirectory(TDirectoryRequest& request) {
   while (ReadLine("directory (empty cancels): ", line)) {
     line = Trim(line);
     if (line.empty()) return false;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(line, ec)) {
+    if (!DirectoryExists(line)) {
       FOut << "error: no directory " << line << "\n";
       continue;
     }

@@ -52,12 +52,14 @@ class TerminalDesktop : public TDesktop {
   void CursorChanged(int cursor) override;
 
  private:
-  // Prints `prompt`, reads a line; false at the end of input.
+  // Prints `prompt`, reads a line; false at the end of input. A line that is
+  // not UTF-8 is refused, naming its number, and asked again.
   bool ReadLine(const std::string& prompt, std::string& line);
   void PrintProgress(const TProgressState& state);
 
   std::istream& FIn;
   std::ostream& FOut;
+  int FLinesRead = 0;  // named when a line is refused
   std::map<int, TProgressState> FProgress;  // what each open progress window printed last
   int FNextProgress = 0;
 };

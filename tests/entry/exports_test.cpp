@@ -72,6 +72,21 @@ TEST(Exports, NothingElseLeavesTheModule) {
 }
 #endif
 
+// The language component is the platform's; a host reaches its entry points
+// through the library module all the same (on Windows, as forwarders).
+TEST(Exports, TheLanguageComponentIsReachedThroughTheModule) {
+  const TModule lib(LibraryPath());
+  ASSERT_TRUE(lib.Loaded()) << lib.Error();
+  const std::string text = "RKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE";
+  const std::vector<std::string> names = {"_ZN9TMultLangC1EP10TComponent",
+                                          "_ZN9TMultLang7SetPathE" + text,
+                                          "_ZN9TMultLang14SetProjectNameE" + text,
+                                          "_ZN9TMultLang7SetLangEP5TFormiii",
+                                          "_ZN9TMultLang7GetLangE" + text + "S7_S7_S7_S7_S7_S7_S7_",
+                                          "_ZTV9TMultLang"};
+  for (const std::string& name : names) EXPECT_NE(lib.Symbol(name), nullptr) << name;
+}
+
 TEST(Exports, CommandsWithoutAClientTouchNothing) {
   const TModule lib(LibraryPath());
   ASSERT_TRUE(lib.Loaded()) << lib.Error();

@@ -90,7 +90,7 @@ TEST_P(ExportCommand, EmptyRecordsAndValuesAreWrittenAsTheyAreAndSeparatorsAsBla
   // No records: an empty file and success.
   Db().Exec("delete from HZDWLB");
   EXPECT_EQ(Export(Dict_DWLBExp, "none.txt"), 0);
-  EXPECT_TRUE(std::filesystem::exists(Path("none.txt")));
+  EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(Path("none.txt"))));
   EXPECT_EQ(ReadFile(Path("none.txt")), "");
   EXPECT_TRUE(Boxes().empty());
 }

@@ -36,15 +36,15 @@ MVTL_COMMAND(Dict_FXImp);
 
 class ExchangeTest : public CommandTest {
  protected:
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  std::string Path(const std::string& name) const { return Utf8FromPath(dir / name); }
   std::string WriteFile(const std::string& name, const std::string& bytes) const {
     const std::string path = Path(name);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    std::ofstream(PathFromUtf8(path), std::ios::binary | std::ios::trunc) << bytes;
     return path;
   }
   static std::string ReadFile(const std::string& path) {
     std::stringstream s;
-    s << std::ifstream(path, std::ios::binary).rdbuf();
+    s << std::ifstream(PathFromUtf8(path), std::ios::binary).rdbuf();
     return s.str();
   }
 

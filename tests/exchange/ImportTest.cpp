@@ -93,6 +93,23 @@ TEST_P(ImportCommand, ValuesHoldingSeparatorsReadBackAsTheSameRecords) {
             std::vector<std::string>{"Hang zhou  2|HZ"});
 }
 
+// GB18030 as the standard has it on every system: € is A2E3, what GBK lacks
+// takes four bytes or the codes GBK gave private-use characters.
+TEST_P(ImportCommand, TextsBeyondGbkAreWrittenInGb18030AndReadBack) {
+  Db().Exec("update HZDWZD set DWZD_MC = ?, DWZD_JC = ? where DWZD_BH = '0102'",
+            {TValue(std::string("上海€\xF0\xA0\x80\x80ǹ公司")), TValue(std::string("\xF0\xA0\x82\x87︐ḿ"))});
+  const auto before = Rows("select DWZD_MC, DWZD_JC from HZDWZD order by DWZD_BH");
+  ASSERT_EQ(Export(Dict_DWZDExp, "units.txt"), 0);
+  const std::string bytes = ReadFile(Path("units.txt"));
+  EXPECT_NE(bytes.find("\t\xC9\xCF\xBA\xA3\xA2\xE3\x95\x32\x82\x36\xA8\xBF\xB9\xAB\xCB\xBE\t"), std::string::npos);
+  EXPECT_NE(bytes.find("\t\xFE\x51\xA6\xD9\xA8\xBC"), std::string::npos);
+  Db().Exec("update HZDWZD set DWZD_MC = 'changed', DWZD_JC = 'x'");
+  desktop.Open({Path("units.txt")});
+  desktop.Box(IDOK);
+  EXPECT_EQ(Dict_DWZDImp(&param), 0);
+  EXPECT_EQ(Rows("select DWZD_MC, DWZD_JC from HZDWZD order by DWZD_BH"), before);
+}
+
 TEST_P(ImportCommand, UnitLinesMergeByCodeAndKeepTheInternalId) {
   const std::string file =
       "X\t0101\tNew name\t3\t1\tNew short\tSAP1\r\n"  // existing: all but the id change

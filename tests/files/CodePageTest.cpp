@@ -35,8 +35,8 @@ class FilesFromOutside : public CommandTest {
   }
 
   std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::string path = (dir / name).string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    const std::string path = Utf8FromPath(dir / name);
+    std::ofstream(PathFromUtf8(path), std::ios::binary | std::ios::trunc) << bytes;
     return path;
   }
 
@@ -50,7 +50,7 @@ class FilesFromOutside : public CommandTest {
     p.DataFileName = "0101.dat";
     p.Reports = {{"ZCFZ", "balance", false, {}, lines}};
     p.CodePage = TCodePage::Utf8;  // the lines' bytes as they stand
-    return WritePackage(dir.string(), "0101.inf", p);
+    return WritePackage(Utf8FromPath(dir), "0101.inf", p);
   }
 
   // MVTL_SBJS on one description, every unit and report; returns the log.
@@ -143,6 +143,29 @@ TEST_P(FilesFromOutside, GbkTextsThatLookLikeUtf8AreStoredAsGbk) {
   EXPECT_EQ(Db().Value("select BMZD_MC from RPTBMZD where BMZD_BH = '02'"), "小");
 }
 
+// The codes where GBK has private-use characters, and four-byte ones, are
+// received as GB18030 has them on every system.
+TEST_P(FilesFromOutside, CellsBeyondGbkAreStoredAsGb18030HasThem) {
+  Client().FileCodePage = TCodePage::Gb18030;
+  const std::vector<std::pair<std::string, std::string>> cells = {
+      {"\xC5\xB7\xD4\xAA\xA2\xE3", "欧元€"},
+      {"\xA8\xBF\xA8\xBC", "ǹḿ"},
+      {"\xFE\x51\xA6\xD9", "\xF0\xA0\x82\x87︐"},
+      {"\x95\x32\x82\x36\x81\x30\x81\x30", "\xF0\xA0\x80\x80\u0080"},
+  };
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < cells.size(); ++i)
+    lines.push_back(std::to_string(4 + i) + "\t1\t" + cells[i].first + "\t\t\t");
+  const std::vector<std::string> log = Receive(WriteReceivePackage(lines));
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[2], "0101     ZCFZ        " + lang.Text("TSBJS_DSBJSF_3"));
+  for (size_t i = 0; i < cells.size(); ++i)
+    EXPECT_EQ(Db().Value("select DYZD_SJ from HZDWSJ where DWZD_BH = '0101' and BBZD_BH = 'ZCFZ' and HZD_ORDE = ?",
+                         {mvtl::client::DemoRowId("ZCFZ", "202603", static_cast<int>(4 + i))}),
+              cells[i].second)
+        << i;
+}
+
 // Each reader of a file from outside, given a UTF-8 file with one bad byte
 // sequence on line `Line`: the text that refused it, and what it stores.
 struct TReader {
@@ -212,8 +235,8 @@ TEST_P(RefusingReaders, AFileWithBytesInvalidInItsCodePageIsRefusedWithItsLineAn
        [](FilesFromOutside& f, const std::string& bad, std::string& shown) {
          auto& t = static_cast<RefusingReaders&>(f);
          t.WriteReceivePackage({"5\t2\t\t7\t\t", "6\t1\t" + bad + "\t\t\t"});
-         shown = LastLine(t.Receive((t.Dir() / "0101.inf").string()));
-         return (t.Dir() / "0101.dat").string();
+         shown = LastLine(t.Receive(Utf8FromPath(t.Dir() / "0101.inf")));
+         return Utf8FromPath(t.Dir() / "0101.dat");
        },
        [](TTestLang& l, const std::string& place) {
          return "0101     ZCFZ              " + l.Text("TSBJS_DSBJSF_1") + place;
@@ -268,7 +291,7 @@ TEST_P(RefusingReaders, AFileWithBytesInvalidInItsCodePageIsRefusedWithItsLineAn
        [](FilesFromOutside& f, const std::string& bad, std::string& shown) {
          auto& t = static_cast<RefusingReaders&>(f);
          shown = LastLine(t.ImportFormulas({"[[ZCFZ]]", "4\t2\t0\t0\tb4", "5\t2\t0\t0\tb4 + " + bad}));
-         return (t.Dir() / "0101.dat").string();
+         return Utf8FromPath(t.Dir() / "0101.dat");
        },
        [](TTestLang& l, const std::string& place) {
          return "0101     ZCFZ              " + l.Text("TIE_DIEF_1") + place;

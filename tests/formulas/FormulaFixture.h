@@ -54,12 +54,11 @@ class FormulaTest : public CommandTest {
       codes += (codes.empty() ? "\"" : ",\"") + code + "\"";
       names += (names.empty() ? "\"" : ",\"") + code + " name\"";
     }
-    const std::string inf = (dir / (s.Unit + ".inf")).string();
-    std::ofstream(inf, std::ios::binary) << "[SYSTEMINFO]\r\nExpVer=3\r\nDWBH=" << s.Unit << "\r\nDWMC=Unit " << s.Unit
-                                         << "\r\nBBDATE=" << s.Period << "15\r\nDATFILENAME=" << s.Unit
-                                         << ".dat\r\nTYPE=" << s.Type << "\r\n"
-                                         << s.Extra << "[REPORTS]\r\nSBBH=(" << codes << ")\r\nBBMC=(" << names
-                                         << ")\r\n";
+    const std::string inf = Utf8FromPath(dir / (s.Unit + ".inf"));
+    std::ofstream(PathFromUtf8(inf), std::ios::binary)
+        << "[SYSTEMINFO]\r\nExpVer=3\r\nDWBH=" << s.Unit << "\r\nDWMC=Unit " << s.Unit << "\r\nBBDATE=" << s.Period
+        << "15\r\nDATFILENAME=" << s.Unit << ".dat\r\nTYPE=" << s.Type << "\r\n"
+        << s.Extra << "[REPORTS]\r\nSBBH=(" << codes << ")\r\nBBMC=(" << names << ")\r\n";
     std::ofstream data(dir / (s.Unit + ".dat"), std::ios::binary);
     for (const std::string& line : s.Lines) data << line << "\r\n";
     return inf;

@@ -112,11 +112,11 @@ TEST_P(FormulaImport, UnitCalculationFormulasReplaceTheReportsAndEveryReportIsLo
   EXPECT_EQ(Run(3), 0);
 
   Lines expected = Heading();
-  const std::string unreadable = lang.Text("TIE_DIEF_1") + (dir / "0201.dat").string();
+  const std::string unreadable = lang.Text("TIE_DIEF_1") + Utf8FromPath(dir / "0201.dat");
   for (const std::string& line :
        {Ok("0101", "LR"), Ok("0101", "ZCFZ"), Failed("0201", "LR", unreadable), Failed("0201", "ZCFZ", unreadable),
         Failed("0202", "LR", lang.Text("TIE_DIEFOT_2")),
-        Failed("0202", "ZCFZ", lang.Text("TIE_DIEFOT_3", (dir / "0202.dat").string()))})
+        Failed("0202", "ZCFZ", lang.Text("TIE_DIEFOT_3", Utf8FromPath(dir / "0202.dat")))})
     expected.push_back(line);
   EXPECT_EQ(logLines, expected);
   EXPECT_EQ(logCaption, lang.Text("MVTLMS_MVTLDI_1"));
@@ -446,7 +446,7 @@ TEST_P(MasterAddImport, AMissingAdditionalSectionEndsTheReportWithoutTouchingThe
       Write({"0101", 9, kPeriod, {"ZCFZ"}, {"[[ZCFZ_MASTEREXP]]", "[[ZCFZ_ADDVER]]"}, "EXP=1\r\nVER=1\r\n"});
   Script({a});
   EXPECT_EQ(Run(9, MVTL_MASTERADDGSIMP), 0);
-  EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", lang.Text("TIE_DIEFOT_3", (dir / "0101.dat").string())));
+  EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", lang.Text("TIE_DIEFOT_3", Utf8FromPath(dir / "0101.dat"))));
   EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "DYZD_GSX"), Lines{"OLD"});
   EXPECT_TRUE(VerifyCells().empty());
 }

@@ -125,7 +125,7 @@ TEST_P(FormulaPicker, ReportsOfSelectedUnitsAreListedOnceAndTheAllBoxFollowsClic
     user.ClickRow("lvDW", 0);
     EXPECT_EQ(Captions(*picker.lvBB), (std::vector<std::string>{"LR", "ZCFZ"}));
     auto* unit = static_cast<TDW*>(picker.lvDW->Items().Item(0)->Data());
-    EXPECT_EQ(unit->DataFile, (dir / "0101.dat").string());
+    EXPECT_EQ(unit->DataFile, Utf8FromPath(dir / "0101.dat"));
   }, [&] { desktop.Open({a, b}); });
 }
 
@@ -139,11 +139,11 @@ TEST_P(ImportLog, SavesItsLinesOrNothingAndClosesOnEsc) {
   log.CaptionText = "Caption of the kind";
   log.Memo->Lines().Add("0101     ZCFZ        done");
   log.Memo->Lines().Add("0102     LR          done");
-  const std::string file = (dir / "log.txt").string();
+  const std::string file = Utf8FromPath(dir / "log.txt");
   desktop.OnForm("wBBZR50Result", [&](TUser& user) {
     EXPECT_EQ(user.Form().Caption(), "Caption of the kind");
     user.Click("BtnSave");  // cancelled
-    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(file)));
     user.Click("BtnSave");
     user.Press(VK_ESCAPE);
   });
@@ -165,14 +165,14 @@ TEST_P(ImportLog, SavesInTheCodePageOfTheLibrarysFiles) {
   TwBBZR50Result log(nullptr);
   log.Client = &Client();
   log.Memo->Lines().Add("0101     ZCFZ        资产负债表");
-  const std::string file = (dir / "log.txt").string();
+  const std::string file = Utf8FromPath(dir / "log.txt");
   desktop.OnForm("wBBZR50Result", [&](TUser& user) {
     user.Click("BtnSave");
     user.Click("btnClose");
   });
   desktop.Save(file);
   log.ShowModal();
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(PathFromUtf8(file), std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, EncodeText("0101     ZCFZ        资产负债表\r\n", TCodePage::Gb18030));
 }

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/vcl/Encoding.h"
+#include "platform/vcl/Paths.h"
+
 namespace {
 
 #ifdef _WIN32
@@ -15,7 +18,7 @@ namespace {
 std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
 // With its drive, since a test may start the host after a change of drive.
 const std::string kHost =
-    std::filesystem::absolute(std::filesystem::path(MVTL_BINARY_DIR "/bin/mvtl.exe")).make_preferred().string();
+    Utf8FromPath(std::filesystem::absolute(std::filesystem::path(MVTL_BINARY_DIR "/bin/mvtl.exe")).make_preferred());
 #else
 std::string Quoted(const std::string& word) {
   std::string q = "'";
@@ -29,8 +32,9 @@ const std::string kHost = MVTL_BINARY_DIR "/bin/mvtl";
 
 std::string ShellQuoted(const std::string& word) { return Quoted(word); }
 
-THostRun RunHost(const std::vector<std::string>& args, bool errors, const std::string& folder) {
-  std::string command = Quoted(kHost);
+THostRun RunProgram(const std::string& program, const std::vector<std::string>& args, bool errors,
+                    const std::string& folder) {
+  std::string command = Quoted(program);
 #ifdef _WIN32
   if (!folder.empty()) command = "cd /d " + Quoted(folder) + " && " + command;
 #else
@@ -44,7 +48,7 @@ THostRun RunHost(const std::vector<std::string>& args, bool errors, const std::s
 #endif
   THostRun run;
 #ifdef _WIN32
-  FILE* pipe = _popen(("\"" + command + "\"").c_str(), "rb");
+  FILE* pipe = _wpopen(WideFromUtf8("\"" + command + "\"").c_str(), L"rb");
 #else
   FILE* pipe = popen(command.c_str(), "r");
 #endif
@@ -62,3 +66,6 @@ THostRun RunHost(const std::vector<std::string>& args, bool errors, const std::s
   return run;
 }
 
+THostRun RunHost(const std::vector<std::string>& args, bool errors, const std::string& folder) {
+  return RunProgram(kHost, args, errors, folder);
+}

@@ -9,6 +9,9 @@ struct THostRun {
   std::string Output;  // standard output and error together
 };
 
+// Runs `program` from a shell with its arguments taken literally.
+THostRun RunProgram(const std::string& program, const std::vector<std::string>& args, bool errors = true,
+                    const std::string& folder = "");
 // errors: standard error joins the output, else it is dropped. folder: where
 // the host starts (empty: here).
 THostRun RunHost(const std::vector<std::string>& args, bool errors = true, const std::string& folder = "");

@@ -21,6 +21,7 @@
 #include "platform/client/DbBackend.h"
 #include "platform/vcl/AnswerFile.h"
 #include "tests/host/HostRun.h"
+#include "platform/vcl/Encoding.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestLang.h"
@@ -31,13 +32,13 @@ namespace {
 
 TEST(HostRun, OpensOnlyADatabaseMadeByInit) {
   TTempFolder folder("mvtl-host");
-  const std::string made = (folder.Path() / "made.db").string();
+  const std::string made = Utf8FromPath(folder.Path() / "made.db");
   ASSERT_EQ(RunHost({"init", "--db", made, "--year", "2026"}).Status, 0);
-  const std::string empty = (folder.Path() / "empty.db").string();
+  const std::string empty = Utf8FromPath(folder.Path() / "empty.db");
   mvtl::client::OpenSQLiteBackend(empty)->Script("CREATE TABLE OTHER (X INTEGER)");
-  const std::string text = (folder.Path() / "notes.txt").string();
-  std::ofstream(text, std::ios::binary) << "not a database\n";
-  const std::string missing = (folder.Path() / "mistyped.db").string();
+  const std::string text = Utf8FromPath(folder.Path() / "notes.txt");
+  std::ofstream(PathFromUtf8(text), std::ios::binary) << "not a database\n";
+  const std::string missing = Utf8FromPath(folder.Path() / "mistyped.db");
 
   struct Case {
     std::vector<std::string> Database;
@@ -49,7 +50,7 @@ TEST(HostRun, OpensOnlyADatabaseMadeByInit) {
       {{"--db", missing}, 1, "no database " + missing + " (make one with mvtl init)"},
       {{"--db", empty}, 1, empty + " was not made by mvtl init"},
       {{"--db", text}, 1, "cannot open " + text + ": file is not a database"},
-      {{"--db", folder.Path().string()}, 1, "make one with mvtl init"},
+      {{"--db", Utf8FromPath(folder.Path())}, 1, "make one with mvtl init"},
   };
   // The server's own database holds none of our tables.
   if (const char* admin = std::getenv("MVTL_PG_TEST"))
@@ -61,8 +62,8 @@ TEST(HostRun, OpensOnlyADatabaseMadeByInit) {
     EXPECT_EQ(run.Status, c.Status) << c.Database[1] << ": " << run.Output;
     EXPECT_NE(run.Output.find(c.Says), std::string::npos) << run.Output;
   }
-  EXPECT_FALSE(fs::exists(missing));
-  EXPECT_EQ(fs::file_size(text), 15u);
+  EXPECT_FALSE(fs::exists(PathFromUtf8(missing)));
+  EXPECT_EQ(fs::file_size(PathFromUtf8(text)), 15u);
 }
 
 bool Has(const THostRun& run, const std::string& text) { return run.Output.find(text) != std::string::npos; }
@@ -325,9 +326,9 @@ TEST_P(HostFetch, FindsTheUnitsOwnDatabaseThroughTheOptions) {
   unitDb->Exec("insert into SBDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ZB, LZD_ZB, DYZD_DATA) "
                "values ('0201', 'ZCFZ', '202603', 4, 2, 3410000)");
   TTempFolder folder("mvtl-host-fetch");
-  const std::string answers = (folder.Path() / "fetch.answers").string();
-  std::ofstream(answers) << "form wSBJS: select rgrpJSFS 1; tick cbAllDW; tick cbAllBB; click btnOK\n"
-                            "form wSBJSResult: click btnClose\n";
+  const std::string answers = Utf8FromPath(folder.Path() / "fetch.answers");
+  std::ofstream(PathFromUtf8(answers)) << "form wSBJS: select rgrpJSFS 1; tick cbAllDW; tick cbAllBB; click btnOK\n"
+                                          "form wSBJSResult: click btnClose\n";
   const std::vector<std::string> options = Db().HostOptions();
   auto fetch = [&](bool withUnitDatabases) {
     std::vector<std::string> args = {"run", "MVTL_SBJS", options[0], options[1], "--year", "2026", "--period", "03",
@@ -438,7 +439,7 @@ TEST(HostDemo, ItsRunsWorkAsPrintedAgainAndShowTheirLogs) {
 
 TEST(HostDemo, NetworkSectionsShowTheNormalCaseAndEachFailureOnce) {
   TTempFolder folder("mvtl-host-demo");
-  const THostRun run = RunHost({"demo", "--dir", folder.Path().string(), "--language", "2"});
+  const THostRun run = RunHost({"demo", "--dir", Utf8FromPath(folder.Path()), "--language", "2"});
   ASSERT_EQ(run.Status, 0) << run.Output;
   TTestLang lang(TTestLang::kEnglish);
   // A log line: the status after 12 columns for a success, 18 for a failure.
@@ -469,7 +470,42 @@ TEST(HostDemo, NetworkSectionsShowTheNormalCaseAndEachFailureOnce) {
                     failed("0202", "ZCFZ", "TSBJS_DSND_1")))
       << run.Output;
   // The fetch is offered as a host run too, with the units' database folder.
-  EXPECT_NE(run.Output.find("--unit-db-folder " + (folder.Path() / "units").string() + " --answers"), std::string::npos);
+  EXPECT_NE(run.Output.find("--unit-db-folder " + Utf8FromPath(folder.Path() / "units") + " --answers"),
+            std::string::npos);
+}
+
+// Copied with its modules into <prefix>/bin, the host takes the language
+// files of <prefix>/share/mosvantrel, not those of the tree it was built in.
+TEST(HostRun, FindsItsLanguageFilesFromItsOwnFolder) {
+  TTempFolder folder("mvtl-host-layout");
+  const fs::path bin = folder.Path() / "bin", lang = folder.Path() / "share" / "mosvantrel" / "lang";
+  fs::create_directories(bin);
+  fs::create_directories(lang);
+#ifdef _WIN32
+  const char* modules[] = {"mvtl.exe",        "Mosvantrel.dll",     "mvtl_platform.dll",
+                           "libstdc++-6.dll", "libgcc_s_dw2-1.dll", "libwinpthread-1.dll"};
+  for (const char* module : modules) fs::copy_file(fs::path(MVTL_BINARY_DIR "/bin") / module, bin / module);
+#else
+  const char* modules[] = {"mvtl"};
+  fs::copy_file(MVTL_BINARY_DIR "/bin/mvtl", bin / "mvtl");
+  // The libraries under each of their names (the versioned one and its links).
+  for (const auto& entry : fs::directory_iterator(MVTL_BINARY_DIR "/bin")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("libMosvantrel.so", 0) == 0 || name.rfind("libmvtl_platform.so", 0) == 0)
+      fs::copy_file(entry.path(), bin / name);
+  }
+#endif
+  for (const auto& entry : fs::directory_iterator(MVTL_SOURCE_DIR "/data/lang"))
+    fs::copy_file(entry.path(), lang / entry.path().filename());
+  std::string english = ReadFileBytes(Utf8FromPath(lang / "Mosvantrel.Eng"));
+  const std::string title = "MSG_TSBJS_DSBJS_1=Receive log: unit data";
+  english.replace(english.find(title), title.size(), title + " (beside the program)");
+  WriteFileBytes(Utf8FromPath(lang / "Mosvantrel.Eng"), english);
+
+  const THostRun run = RunProgram(Utf8FromPath(bin / modules[0]),
+                                  {"demo", "--dir", Utf8FromPath(folder.Path() / "demo"), "--language", "2"});
+  ASSERT_EQ(run.Status, 0) << run.Output;
+  EXPECT_NE(run.Output.find("\nReceive log: unit data (beside the program)\n"), std::string::npos) << run.Output;
 }
 
 }  // namespace

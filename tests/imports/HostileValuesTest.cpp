@@ -88,8 +88,8 @@ class HostileValues : public CommandTest {
     CommandTest::TearDown();
   }
   std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = (Folder.Path() / name).string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    const std::string path = Utf8FromPath(Folder.Path() / name);
+    std::ofstream(PathFromUtf8(path), std::ios::binary | std::ios::trunc) << bytes;
     return path;
   }
   std::string Value(const std::string& sql, const std::vector<TValue>& params) { return Db().Value(sql, params); }
@@ -255,7 +255,7 @@ TEST_P(HostileValues, FormulaImport) {
                       "TYPE=3\r\n[REPORTS]\r\nSBBH=(\"ZCFZ\")\r\nBBMC=(\"b\")\r\n");
     Write("0101.dat", Gb("[[ZCFZ]]\r\n4\t2\t0\t0\t" + value + "\r\n"));
     std::vector<std::string> log;
-    PickEveryUnitAndReport(desktop, "wGSJS", {(Folder.Path() / "0101.inf").string()});
+    PickEveryUnitAndReport(desktop, "wGSJS", {Utf8FromPath(Folder.Path() / "0101.inf")});
     desktop.OnForm("wBBZR50Result", [&](TUser& user) {
       auto& form = static_cast<TwBBZR50Result&>(user.Form());
       log.assign(form.Memo->Lines().begin(), form.Memo->Lines().end());

@@ -167,7 +167,7 @@ TEST_P(Importer, MissingOwnerOrFileWritesNothing) {
   EXPECT_EQ(Desktop.Boxes()[0].Text, Lang.Text("TIUD_IFA_1"));
   EXPECT_EQ(Desktop.Boxes()[0].Flags, MB_OK);
   Category = "";
-  EXPECT_EQ(Import((Dir / "missing.03a").string()), 1);  // no box
+  EXPECT_EQ(Import(Utf8FromPath(Dir / "missing.03a")), 1);  // no box
   EXPECT_EQ(Desktop.Boxes().size(), 2u);
   EXPECT_EQ(Db().Count("HZDWSJ", "DYZD_DATA = 5.25"), 0);
 }
@@ -222,7 +222,7 @@ TEST_P(Importer, ReportSystemReadsItsOneFileIntoTheReportCells) {
   Client().SystemKind = "BB";
   Client().RefreshTableNames();
   WriteData("lsjsjg.txt", {"ZCFZ,   1B,0,0,11,N", "NONE,   1B,0,0,1,N"});
-  EXPECT_EQ(Import((Dir / "20260331").string(), "nobody"), 1);  // no unit test in the report system
+  EXPECT_EQ(Import(Utf8FromPath(Dir / "20260331"), "nobody"), 1);  // no unit test in the report system
   const std::vector<TValue> key = {DemoRowId("ZCFZ", "202603", 4), DemoColumnId("ZCFZ", "202603", 2)};
   const std::string where = " from LCDYZD where BBZD_BH = 'ZCFZ' and BBZD_DATE = '202603' and HZD_ORDE = ? and LZD_ORDE = ?";
   EXPECT_EQ(Db().Value("select DYZD_DATA" + where, key), "11");

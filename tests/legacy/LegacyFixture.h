@@ -27,8 +27,8 @@ class LegacyTest : public DbTest {
   // Writes a data file of the earlier versions: a header line, then the lines.
   std::string WriteData(const std::string& name, const std::vector<std::string>& lines,
                         const std::string& lineEnd = "\r\n") {
-    const std::string path = (Dir / name).string();
-    std::ofstream out(path, std::ios::binary);
+    const std::string path = Utf8FromPath(Dir / name);
+    std::ofstream out(PathFromUtf8(path), std::ios::binary);
     out << "F_BBBH,F_HLZB,F_LINE,F_COLU,F_JSJG,F_JGLX" << lineEnd;
     for (const std::string& line : lines) out << line << lineEnd;
     return path;

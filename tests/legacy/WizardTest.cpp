@@ -64,7 +64,7 @@ class Wizard : public LegacyTest {
   // The whole wizard: the data folder, every file in it, import, close.
   void ImportEveryFile() {
     Desktop.OnForm("wFormSBJSFor50", [this](TUser& user) {
-      user.ChooseDirectory("CLDirLst", Dir.string());
+      user.ChooseDirectory("CLDirLst", Utf8FromPath(Dir));
       user.Click("bnNext");
       user.Tick("cbAllDw");
       user.Click("bnNext");
@@ -87,8 +87,8 @@ TEST_P(Wizard, ImportsTheChosenUnitFilesWithTheirUnitsAndPeriods) {
     EXPECT_FALSE(form.BtnQuerySC->Visible());
     EXPECT_EQ(form.RptTz->Items().Count(), 4);  // none, then the three amount units
     EXPECT_EQ(form.RptTz->Items()[0], Lang.Text("MVTLMS_MVTLJ_1"));
-    user.ChooseDirectory("CLDirLst", Dir.string());
-    EXPECT_EQ(form.Dir->Caption(), Dir.string());
+    user.ChooseDirectory("CLDirLst", Utf8FromPath(Dir));
+    EXPECT_EQ(form.Dir->Caption(), Utf8FromPath(Dir));
     user.Click("bnNext");
     EXPECT_EQ(form.Step, 2);
     EXPECT_TRUE(form.bnPrio->Enabled());
@@ -135,7 +135,7 @@ TEST_P(Wizard, BackStepsAndNothingSelectedImportsNothing) {
   WriteData("20260101.03a", {"ZCFZ,   1B,0,0,11,N"});
   Desktop.OnForm("wFormSBJSFor50", [&](TUser& user) {
     TwFormSBJSFor50& form = Form(user);
-    user.ChooseDirectory("CLDirLst", Dir.string());
+    user.ChooseDirectory("CLDirLst", Utf8FromPath(Dir));
     user.Click("bnNext");
     user.Click("bnNext");
     user.Click("bnPrio");
@@ -180,7 +180,7 @@ TEST_P(Wizard, CategoryDataNeedsACategoryAndTakesOneFile) {
     EXPECT_EQ(form.Caption(), Lang.Text("MVTLMS_MVTLJ_4"));
     EXPECT_FALSE(form.cbAllDw->Visible());
     EXPECT_FALSE(form.Label6->Visible());
-    user.ChooseDirectory("CLDirLst", Dir.string());
+    user.ChooseDirectory("CLDirLst", Utf8FromPath(Dir));
     user.Click("bnNext");
     AddFile(user, 0);
     AddFile(user, 1);  // one file only
@@ -210,7 +210,7 @@ TEST_P(Wizard, AnImportErrorKeepsTheWizardAtStepThreeAndNextRunsTheBatchAgain) {
   WriteData("20260101.03a", {"ZCFZ,   1B,0,0,41,N", "ZCFZ,   1B,x,0,42,N"});
   Desktop.OnForm("wFormSBJSFor50", [&](TUser& user) {
     TwFormSBJSFor50& form = Form(user);
-    user.ChooseDirectory("CLDirLst", Dir.string());
+    user.ChooseDirectory("CLDirLst", Utf8FromPath(Dir));
     user.Click("bnNext");
     user.Tick("cbAllDw");
     user.Click("bnNext");
@@ -241,7 +241,7 @@ TEST_P(Wizard, ReportSystemListsItsFileByNameAndImportsTheWorkingPeriod) {
   Desktop.OnForm("wFormSBJSFor50", [&](TUser& user) {
     TwFormSBJSFor50& form = Form(user);
     EXPECT_EQ(form.Caption(), Lang.Text("MVTLMS_MVTLJ_3"));
-    user.ChooseDirectory("CLDirLst", Dir.string());
+    user.ChooseDirectory("CLDirLst", Utf8FromPath(Dir));
     user.Click("bnNext");
     EXPECT_EQ(form.flbINF->Items(), std::vector<std::string>{"LS####.TXT"});
     user.Tick("cbAllDw");

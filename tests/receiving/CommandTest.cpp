@@ -44,7 +44,7 @@ class ReceiveCommand : public DbTest {
     p.ReportDate = period + "15";
     p.DataFileName = unit + ".dat";
     p.Reports = std::move(reports);
-    return WritePackage(Dir.string(), unit + ".inf", p);
+    return WritePackage(Utf8FromPath(Dir), unit + ".inf", p);
   }
 
   int Run(int kind = 0) {
@@ -83,7 +83,7 @@ TEST_P(ReceiveCommand, ReceivesChosenDescriptionsWithCheckAndShowsTheLogLast) {
     user.Click("btnOK");
   });
   Desktop.Open({a, b});
-  const std::string report = (Dir / "check.txt").string();
+  const std::string report = Utf8FromPath(Dir / "check.txt");
   Desktop.Save(report);  // the text in a numeric cell is a finding
   Desktop.OnForm("wSBJSResult", [&](TUser& user) {
     for (const std::string& line : user.Form().Get<TMemo>("MemoJSQK")->Lines()) log.push_back(line);
@@ -92,10 +92,11 @@ TEST_P(ReceiveCommand, ReceivesChosenDescriptionsWithCheckAndShowsTheLogLast) {
   EXPECT_EQ(Run(), 0);
 
   const std::string ok = Lang.Text("TSBJS_DSBJSF_3");
-  EXPECT_EQ(log, (std::vector<std::string>{Lang.Text("TSBJS_DSBJS_1"), std::string(61, '-'),
-                                           "0101     LR          " + ok, "0101     ZCFZ        " + ok,
-                                           "0102     LR                " + Lang.Text("TSBJS_DSFOT_4", (Dir / "0102.dat").string()),
-                                           "0102     ZCFZ        " + ok}));
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     Lang.Text("TSBJS_DSBJS_1"), std::string(61, '-'), "0101     LR          " + ok,
+                     "0101     ZCFZ        " + ok,
+                     "0102     LR                " + Lang.Text("TSBJS_DSFOT_4", Utf8FromPath(Dir / "0102.dat")),
+                     "0102     ZCFZ        " + ok}));
   EXPECT_EQ(Db().Value("select DYZD_DATA from HZDWSJ where DWZD_BH = '0102' and BBZD_BH = 'ZCFZ'"), "9");
   // The check report is offered before the log window shows.
   std::vector<TDesktopRecord> records = Desktop.Records();
@@ -106,7 +107,7 @@ TEST_P(ReceiveCommand, ReceivesChosenDescriptionsWithCheckAndShowsTheLogLast) {
   }
   EXPECT_GT(save, 0u);
   EXPECT_LT(save, logForm);
-  EXPECT_TRUE(fs::exists(report));
+  EXPECT_TRUE(fs::exists(PathFromUtf8(report)));
   EXPECT_EQ(Screen().Cursor(), crDefault);
 }
 

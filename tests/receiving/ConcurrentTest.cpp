@@ -78,12 +78,12 @@ class ConcurrentReceive : public DbTest {
         for (const auto& [row, col] : cells) r.Cells.push_back({row, col, "", Sent(clerk, unit, row, col), "", ""});
         p.Reports.push_back(r);
       }
-      files += " \"" + WritePackage(dir.string(), unit + ".inf", p) + "\"";
+      files += " \"" + WritePackage(Utf8FromPath(dir), unit + ".inf", p) + "\"";
     }
-    const std::string answers = (dir / "receive.answers").string();
-    std::ofstream(answers) << "form wSBJS: click btnSelFile\n"
-                           << files << "\nform wSBJS: tick cbAllDW; tick cbAllBB; click btnOK\n"
-                           << "form wSBJSResult: click btnClose\n";
+    const std::string answers = Utf8FromPath(dir / "receive.answers");
+    std::ofstream(PathFromUtf8(answers)) << "form wSBJS: click btnSelFile\n"
+                                         << files << "\nform wSBJS: tick cbAllDW; tick cbAllBB; click btnOK\n"
+                                         << "form wSBJSResult: click btnClose\n";
     return answers;
   }
 
@@ -108,7 +108,7 @@ class ConcurrentReceive : public DbTest {
   }
 
   static std::string Output(const std::string& answers) {
-    std::ifstream in(answers + ".out");
+    std::ifstream in(PathFromUtf8(answers + ".out"));
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 

@@ -55,7 +55,7 @@ class ReceiveEngine : public DbTest {
   // (every report kept, as if the user held every right).
   TDW Package(const TPackage& p, const std::string& sub = "a") {
     fs::create_directories(Dir / sub);
-    std::string inf = WritePackage((Dir / sub).string(), p.UnitCode + ".inf", p);
+    std::string inf = WritePackage(Utf8FromPath(Dir / sub), p.UnitCode + ".inf", p);
     TSubmissionDescription d;
     EXPECT_TRUE(ReadSubmissionDescription(inf, Client().FileCodePage, "-", d));
     TDW unit;
@@ -389,7 +389,7 @@ TEST_P(ReceiveEngine, QuotesInCodesAndValuesReachTheDatabaseIntact) {
 
 TEST_P(ReceiveEngine, UnreadableDataFileFailsEverySelectedReportOfTheUnit) {
   TDW unit = Package(OneReport("0101", 1, "ZCFZ", {Cell(4, 2, "", "1")}));
-  fs::remove(unit.DataFile);
+  fs::remove(PathFromUtf8(unit.DataFile));
   std::vector<TDW> units{unit};
   std::vector<std::string> log = Receive(units, {"LR", "ZCFZ"});
   const std::string status = Lang.Text("TSBJS_DSBJSF_1") + unit.DataFile;

@@ -20,7 +20,7 @@ class PackageFolder : public ::testing::Test {
 
   std::string Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir / name, std::ios::binary) << bytes;
-    return (dir / name).string();
+    return Utf8FromPath(dir / name);
   }
   bool Read(const std::string& inf, TSubmissionDescription& d) {
     return ReadSubmissionDescription(Write("u.inf", inf), TCodePage::Gb18030, "(none)", d);
@@ -39,12 +39,12 @@ TEST_F(PackageFolder, VersionOneReportListEndsAtFirstGapAndNamesDefault) {
   EXPECT_EQ(d.UnitCode, "0101");
   EXPECT_EQ(d.UnitName, "North");
   EXPECT_EQ(d.ReportDate, "202603xx");
-  EXPECT_EQ(d.DataFile, (dir / "u.dat").string());
+  EXPECT_EQ(d.DataFile, Utf8FromPath(dir / "u.dat"));
   ASSERT_EQ(d.Reports.size(), 2u);
   EXPECT_EQ(d.Reports[0].ReportName, "Balance");
   EXPECT_EQ(d.Reports[1].ReportCode, "R02");
   EXPECT_EQ(d.Reports[1].ReportName, "(none)");
-  EXPECT_EQ(DescriptionPeriod((dir / "u.inf").string(), TCodePage::Gb18030), "202603");
+  EXPECT_EQ(DescriptionPeriod(Utf8FromPath(dir / "u.inf"), TCodePage::Gb18030), "202603");
 }
 
 TEST_F(PackageFolder, VersionThreeListsPairCodesWithNames) {
@@ -86,9 +86,9 @@ TEST_F(PackageFolder, DataFileFoundWithoutRegardToCaseAndGbkNamesDecoded) {
   ASSERT_TRUE(Read(EncodeText("[SYSTEMINFO]\r\nDWBH=01\r\nDWMC=华北公司\r\nDATFILENAME=DATA.DAT\r\n", TCodePage::Gb18030),
                    d));
 #ifdef _WIN32
-  EXPECT_EQ(d.DataFile, (dir / "DATA.DAT").string());  // the system finds it in any letter case
+  EXPECT_EQ(d.DataFile, Utf8FromPath(dir / "DATA.DAT"));  // the system finds it in any letter case
 #else
-  EXPECT_EQ(d.DataFile, (dir / "data.dat").string());
+  EXPECT_EQ(d.DataFile, Utf8FromPath(dir / "data.dat"));
 #endif
   EXPECT_EQ(d.UnitName, "华北公司");
 }

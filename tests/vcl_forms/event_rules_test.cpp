@@ -350,6 +350,7 @@ end
       {"form X: wave b\n", "line 1: unknown action wave"},
       {"choice two\n", "line 1: a number expected"},
       {"save out.txt now\n", "line 1: save PATH [replace] expected"},
+      {"box ok\n# \xD6\xD0\xCE\xC4\nbox yes\n", "line 2: the bytes are not valid UTF-8 text"},  // saved as GBK
   };
   for (const auto& [text, message] : faults) {
     ScriptedDesktop scratch;
@@ -358,6 +359,9 @@ end
       ADD_FAILURE() << "no error for " << text;
     } catch (const Exception& e) {
       EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+    if (message.find("UTF-8") != std::string::npos) {
+      EXPECT_TRUE(scratch.Unused().empty()) << "nothing queued";
     }
   }
 }

@@ -123,10 +123,14 @@ TEST_F(TerminalForm, PrintsTheShowingControlsWithTheirState) {
 }
 
 TEST_F(TerminalForm, ATypedLineActsAndABadLineIsAskedAgain) {
-  // A syntax fault, an impossible action (btnOK is disabled), then a line of
-  // two actions; Esc goes to the Cancel button.
-  EXPECT_EQ(Run("jump btnOK\nclick btnOK\ntype EditName \"new name\"; untick cbAll\nkey esc\n"), mrCancel);
+  // A syntax fault, an impossible action (btnOK is disabled), bytes that are
+  // not UTF-8, then a line of two actions; Esc goes to the Cancel button.
+  // Typed at a GBK console, a line arrives as bytes that are not UTF-8.
+  EXPECT_EQ(
+      Run("jump btnOK\nclick btnOK\ntype EditName \"\xD6\xD0\"\ntype EditName \"new name\"; untick cbAll\nkey esc\n"),
+      mrCancel);
   EXPECT_EQ(edit, "new name");
+  EXPECT_TRUE(Shows("error: input line 3 is not valid UTF-8 text\n> "));
   EXPECT_TRUE(Shows("error: unknown action jump\n> "));
   EXPECT_TRUE(Shows("error: btnOK on form wUnits is hidden or disabled\n> "));
   EXPECT_TRUE(Shows("  EditName TEdit \"new name\""));  // printed again after the step

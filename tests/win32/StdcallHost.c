@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 #ifdef _WIN32
-  HMODULE module = LoadLibraryA(argv[1]);
+  /* The modules it needs are found beside it, wherever this host runs. */
+  HMODULE module = LoadLibraryExA(argv[1], NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
 #else
   void* module = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
 #endif
