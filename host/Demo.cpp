@@ -215,12 +215,12 @@ std::string PrepareFolder(const fs::path& dir) {
   if (fs::exists(dir / kMarker, ec)) {
     for (const char* entry : kDemoEntries) fs::remove_all(dir / entry, ec);
   } else if (fs::exists(dir, ec)) {
-    if (!fs::is_directory(dir, ec)) return dir.string() + " is not a folder";
+    if (!fs::is_directory(dir, ec)) return Utf8FromPath(dir) + " is not a folder";
     if (!fs::is_empty(dir, ec))
-      return dir.string() + " holds files of its own and was not made by mvtl demo; give a new or empty folder";
+      return Utf8FromPath(dir) + " holds files of its own and was not made by mvtl demo; give a new or empty folder";
   }
   fs::create_directories(dir / "packages", ec);
-  if (ec) return "cannot make " + (dir / "packages").string() + ": " + ec.message();
+  if (ec) return "cannot make " + Utf8FromPath(dir / "packages") + ": " + ec.message();
   WriteText(dir / kMarker, "made by mvtl demo: a later demo replaces what it wrote here\n");
   return "";
 }
@@ -246,7 +246,7 @@ int RunDemo(const std::vector<std::string>& args) {
   const std::string langFolder = DataFolder() + "lang";
   if (const std::string problem = THostLanguage::Problem(langFolder, language); !problem.empty())
     return UsageError(parser, problem);
-  const fs::path dir = AbsolutePath(dirOption);
+  const fs::path dir = PathFromUtf8(AbsolutePath(dirOption));
   const std::string db = Utf8FromPath(dir / "demo.db");
   if (const std::string problem = PrepareFolder(dir); !problem.empty()) {
     std::cerr << "mvtl demo: " << problem << "\n";

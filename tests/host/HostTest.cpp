@@ -70,9 +70,9 @@ bool Has(const THostRun& run, const std::string& text) { return run.Output.find(
 
 TEST(HostOptions, RefuseWhatTheyDoNotKnowAndReadBothSpellings) {
   TTempFolder folder("mvtl-host-options");
-  const std::string made = (folder.Path() / "made.db").string();
+  const std::string made = Utf8FromPath(folder.Path() / "made.db");
   ASSERT_EQ(RunHost({"init", "--db", made, "--year", "2026"}).Status, 0);
-  const std::string refused = (folder.Path() / "refused.db").string();
+  const std::string refused = Utf8FromPath(folder.Path() / "refused.db");
   // A language folder whose ids name a language without its text file.
   const fs::path noTexts = folder.Path() / "lang";
   fs::create_directory(noTexts);
@@ -91,8 +91,8 @@ TEST(HostOptions, RefuseWhatTheyDoNotKnowAndReadBothSpellings) {
       {{"run", "--db", made}, 2, "give the command to run"},
       {{"run", "MVTL_NOSUCH", "--db", made}, 2, "no command MVTL_NOSUCH"},
       {{"run", "MVTL_SINK", "--db", made, "--language", "9"}, 2, "no language 9"},
-      {{"run", "MVTL_SINK", "--db", made, "--lang", (folder.Path() / "nowhere").string()}, 2, "no language folder"},
-      {{"run", "MVTL_SINK", "--db", made, "--lang", noTexts.string(), "--language", "2"}, 2, "no language file"},
+      {{"run", "MVTL_SINK", "--db", made, "--lang", Utf8FromPath(folder.Path() / "nowhere")}, 2, "no language folder"},
+      {{"run", "MVTL_SINK", "--db", made, "--lang", Utf8FromPath(noTexts), "--language", "2"}, 2, "no language file"},
       {{"run", "MVTL_SINK", "--db", made, "--kind", "abc"}, 2, "--kind takes a whole number"},
       {{"run", "MVTL_SINK", "--db", made, "--period", "13"}, 2, "--period takes a month 01 to 12"},
       {{"frobnicate"}, 2, "unknown verb frobnicate"},
@@ -115,7 +115,7 @@ TEST(HostOptions, RefuseWhatTheyDoNotKnowAndReadBothSpellings) {
 
 TEST(HostOptions, HelpAndVersionGoToStandardOutput) {
   TTempFolder folder("mvtl-host-help");
-  const std::string demoDir = (folder.Path() / "demo").string();
+  const std::string demoDir = Utf8FromPath(folder.Path() / "demo");
   struct Case {
     std::vector<std::string> Args;
     std::string Starts;
@@ -140,14 +140,14 @@ TEST(HostOptions, HelpAndVersionGoToStandardOutput) {
 
 TEST(HostRun, ExitStatusFollowsTheResultAndTheScript) {
   TTempFolder folder("mvtl-host-status");
-  const std::string db = (folder.Path() / "demo.db").string();
+  const std::string db = Utf8FromPath(folder.Path() / "demo.db");
   ASSERT_EQ(RunHost({"init", "--db", db, "--year", "2026", "--demo"}).Status, 0);
   struct Case {
     std::string Command;
     std::string Answers;
     int Status;
   };
-  const std::string exported = (folder.Path() / "units.txt").string();
+  const std::string exported = Utf8FromPath(folder.Path() / "units.txt");
   const std::vector<Case> cases = {
       {"Dict_DWZDExp", "save " + QuoteAnswerWord(exported) + "\n", 0},
       // The export is cancelled: the command returns its failure value.
@@ -158,8 +158,8 @@ TEST(HostRun, ExitStatusFollowsTheResultAndTheScript) {
       {"Dict_DWZDImp", "", 3},
   };
   for (const Case& c : cases) {
-    const std::string answers = (folder.Path() / "run.answers").string();
-    std::ofstream(answers, std::ios::binary) << c.Answers;
+    const std::string answers = Utf8FromPath(folder.Path() / "run.answers");
+    std::ofstream(PathFromUtf8(answers), std::ios::binary) << c.Answers;
     const THostRun run = RunHost({"run", c.Command, "--db", db, "--year", "2026", "--answers", answers});
     EXPECT_EQ(run.Status, c.Status) << c.Command << " with " << c.Answers << run.Output;
   }
@@ -168,7 +168,7 @@ TEST(HostRun, ExitStatusFollowsTheResultAndTheScript) {
 
 TEST(HostInit, AddsNothingToAnotherProgramsDatabase) {
   TTempFolder folder("mvtl-host-foreign");
-  const std::string foreign = (folder.Path() / "ledger.db").string();
+  const std::string foreign = Utf8FromPath(folder.Path() / "ledger.db");
   mvtl::client::OpenSQLiteBackend(foreign)->Script("CREATE TABLE LEDGER (X INTEGER)");
   const THostRun run = RunHost({"init", "--db", foreign, "--year", "2026"});
   EXPECT_EQ(run.Status, 1) << run.Output;
@@ -220,7 +220,7 @@ std::vector<std::string> Words(const std::string& line) {
 // and run lines, in the folder of the files it names.
 TEST(HostCommands, EachHasAGuideWhoseExampleRunsAsPrinted) {
   TTempFolder folder("mvtl-host-guides");
-  const std::string here = folder.Path().string();
+  const std::string here = Utf8FromPath(folder.Path());
   for (const char* sample : {"0101.inf", "0101.dat"})
     fs::copy_file(fs::path(MVTL_SOURCE_DIR) / "data" / "samples" / "formulas" / sample, folder.Path() / sample);
   const THostRun list = RunHost({"commands"}, false);
@@ -281,7 +281,7 @@ TEST(HostDocuments, CommandBlocksRunAsPrintedTwice) {
   const std::string path = "PATH=" + ShellQuoted(MVTL_BINARY_DIR "/bin") + ":\"$PATH\"; export PATH; ";
   for (const std::string& b : blocks) {
     for (int round = 0; round < 2; ++round) {
-      const std::string command = "cd " + ShellQuoted(folder.Path().string()) + " && " + path + "sh -e -c " + ShellQuoted(b) + " 2>&1";
+      const std::string command = "cd " + ShellQuoted(Utf8FromPath(folder.Path())) + " && " + path + "sh -e -c " + ShellQuoted(b) + " 2>&1";
       FILE* pipe = popen(command.c_str(), "r");
       ASSERT_TRUE(pipe);
       std::string output;
@@ -372,7 +372,7 @@ TEST(HostDemo, WritesOnlyIntoAFolderOfItsOwn) {
   const fs::path file = folder.Path() / "file.txt";
   std::ofstream(file) << "text";
   const fs::path earlier = folder.Path() / "earlier";
-  ASSERT_EQ(RunHost({"demo", "--dir", earlier.string()}).Status, 0);
+  ASSERT_EQ(RunHost({"demo", "--dir", Utf8FromPath(earlier)}).Status, 0);
   std::ofstream(earlier / "mine.txt") << "kept";
   const fs::path fresh = folder.Path() / "new" / "demo";
 
@@ -381,7 +381,7 @@ TEST(HostDemo, WritesOnlyIntoAFolderOfItsOwn) {
     int Status;
   };
   for (const Case& c : std::vector<Case>{{own, 1}, {file, 1}, {earlier, 0}, {fresh, 0}}) {
-    const THostRun run = RunHost({"demo", "--dir", c.Dir.string()});
+    const THostRun run = RunHost({"demo", "--dir", Utf8FromPath(c.Dir)});
     EXPECT_EQ(run.Status, c.Status) << c.Dir << ": " << run.Output;
   }
   EXPECT_EQ(fs::file_size(own / "ledger.xlsx"), 7u);
@@ -423,7 +423,7 @@ std::vector<std::vector<std::string>> SameRuns(const std::string& output) {
 
 TEST(HostDemo, ItsRunsWorkAsPrintedAgainAndShowTheirLogs) {
   TTempFolder folder("mvtl-host-demo-again");
-  const THostRun demo = RunHost({"demo", "--dir", (folder.Path() / "two words").string(), "--language", "2"});
+  const THostRun demo = RunHost({"demo", "--dir", Utf8FromPath(folder.Path() / "two words"), "--language", "2"});
   ASSERT_EQ(demo.Status, 0) << demo.Output;
   const auto runs = SameRuns(demo.Output);
   ASSERT_EQ(runs.size(), 3u) << demo.Output;

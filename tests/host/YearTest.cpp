@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "platform/client/DbBackend.h"
 #include "platform/client/Schema.h"
 #include "platform/client/SqlText.h"
+#include "platform/vcl/Paths.h"
 #include "tests/host/HostRun.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestDb.h"
@@ -31,7 +33,7 @@ class TInitTarget {
  public:
   explicit TInitTarget(TBackend backend) : FFolder("mvtl-years") {
     if (backend == TBackend::SQLite) {
-      FOptions = {"--db", (FFolder.Path() / "hq.db").string()};
+      FOptions = {"--db", Utf8FromPath(FFolder.Path() / "hq.db")};
       return;
     }
     static std::atomic<int> counter{0};
@@ -92,8 +94,8 @@ class TInitTarget {
 class HostYears : public ::testing::TestWithParam<TBackend> {
  protected:
   std::string Answers(const std::string& name, const std::string& text) {
-    const std::string path = (Target.Folder() / name).string();
-    std::ofstream(path) << text;
+    const std::string path = Utf8FromPath(Target.Folder() / name);
+    std::ofstream(PathFromUtf8(path)) << text;
     return path;
   }
   // A package of unit 0101's profit statement for March of `year`.
@@ -108,8 +110,8 @@ class HostYears : public ::testing::TestWithParam<TBackend> {
     for (int row = 3; row <= 6; ++row) r.Cells.push_back({row, 2, "", std::to_string(row * 100), "", ""});
     p.Reports.push_back(r);
     // Forward slashes: a backslash inside quotes escapes the next character.
-    const std::string package =
-        std::filesystem::path(WritePackage(Target.Folder().string(), "0101-" + year + ".inf", p)).generic_string();
+    std::string package = WritePackage(Utf8FromPath(Target.Folder()), "0101-" + year + ".inf", p);
+    std::replace(package.begin(), package.end(), '\\', '/');
     return Answers("receive-" + year + ".answers",
                    "form wSBJS: click btnSelFile\nfiles \"" + package +
                        "\"\nform wSBJS: tick cbAllDW; tick cbAllBB; click btnOK\nform wSBJSResult: click btnClose\n");
