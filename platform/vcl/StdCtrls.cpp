@@ -13,6 +13,13 @@ int Utf8Length(const std::string& s) {
   return n;
 }
 
+size_t Utf8Offset(const std::string& s, int n) {
+  size_t i = 0;
+  for (; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && n-- == 0) break;
+  return i;
+}
+
 namespace {
 // Removes the last UTF-8 character.
 void PopCharacter(std::string& s) {
@@ -66,6 +73,7 @@ void TEdit::SetText(const std::string& text) {
   FModified = false;
   if (text == FText) return;
   FText = text;
+  FAnchor = FCaret = 0;
   Change();
 }
 
@@ -73,9 +81,55 @@ void TEdit::Change() {
   if (OnChange) OnChange(this);
 }
 
+void TEdit::SetSelStart(int v) { FAnchor = FCaret = std::clamp(v, 0, Utf8Length(FText)); }
+
+void TEdit::SetSelLength(int v) {
+  FAnchor = SelStart();
+  FCaret = std::clamp(FAnchor + v, FAnchor, Utf8Length(FText));
+}
+
+std::string TEdit::SelText() const {
+  const size_t from = Utf8Offset(FText, SelStart());
+  return FText.substr(from, Utf8Offset(FText, SelStart() + SelLength()) - from);
+}
+
+void TEdit::SetSelText(const std::string& text) {
+  const int from = SelStart();
+  const size_t a = Utf8Offset(FText, from), z = Utf8Offset(FText, from + SelLength());
+  const std::string next = FText.substr(0, a) + text + FText.substr(z);
+  FAnchor = FCaret = from + Utf8Length(text);
+  if (next == FText) return;
+  FText = next;
+  Change();
+}
+
+void TEdit::SelectAll() {
+  FAnchor = 0;
+  FCaret = Utf8Length(FText);
+}
+
 void TEdit::DoEnter() {
-  FAllSelected = true;
+  SelectAll();
   TWinControl::DoEnter();
+}
+
+void TEdit::MoveCaret(int pos, bool extend) {
+  FCaret = std::clamp(pos, 0, Utf8Length(FText));
+  if (!extend) FAnchor = FCaret;
+}
+
+void TEdit::UserPlaceCaret(int pos, bool extend) { MoveCaret(pos, extend); }
+
+bool TEdit::UserReplace(int from, int to, const std::string& text) {
+  const size_t a = Utf8Offset(FText, from), z = Utf8Offset(FText, to);
+  if (FMaxLength > 0 && text.size() && Utf8Length(FText) - (to - from) + Utf8Length(text) > FMaxLength) return false;
+  std::string next = FText.substr(0, a) + text + FText.substr(z);
+  FAnchor = FCaret = from + Utf8Length(text);
+  if (next == FText) return false;
+  FText = std::move(next);
+  FModified = true;
+  Change();
+  return true;
 }
 
 void TEdit::UserInsert(const std::string& typed) {
@@ -85,28 +139,38 @@ void TEdit::UserInsert(const std::string& typed) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   if (FCharCase == ecLowerCase)
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  std::string next = FAllSelected ? std::string() : FText;
-  if (FMaxLength > 0 && Utf8Length(next) + Utf8Length(text) > FMaxLength) return;
-  next += text;
-  FAllSelected = false;
-  if (next == FText) return;
-  FText = next;
-  FModified = true;
-  Change();
+  UserReplace(SelStart(), SelStart() + SelLength(), text);
 }
 
 void TEdit::UserBackspace() {
   if (FReadOnly) return;
-  std::string next = FText;
-  if (FAllSelected)
-    next.clear();
-  else
-    PopCharacter(next);
-  FAllSelected = false;
-  if (next == FText) return;
-  FText = next;
-  FModified = true;
-  Change();
+  if (SelLength() > 0) UserReplace(SelStart(), SelStart() + SelLength(), "");
+  else if (FCaret > 0) UserReplace(FCaret - 1, FCaret, "");
+}
+
+void TEdit::UserDelete() {
+  if (FReadOnly) return;
+  if (SelLength() > 0) UserReplace(SelStart(), SelStart() + SelLength(), "");
+  else if (FCaret < Utf8Length(FText)) UserReplace(FCaret, FCaret + 1, "");
+}
+
+void TEdit::KeyDown(Word& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  const bool extend = (Shift & ssShift) != 0;
+  switch (Key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+      // Without Shift an arrow first drops the selection at its own side.
+      if (!extend && SelLength() > 0) MoveCaret(Key == VK_LEFT ? SelStart() : SelStart() + SelLength(), false);
+      else MoveCaret(FCaret + (Key == VK_LEFT ? -1 : 1), extend);
+      break;
+    case VK_HOME: MoveCaret(0, extend); break;
+    case VK_END: MoveCaret(Utf8Length(FText), extend); break;
+    case VK_DELETE:
+      if (!(Shift & (ssShift | ssCtrl))) UserDelete();
+      break;
+    default: break;
+  }
 }
 
 void TEdit::KeyPress(char& Key) {

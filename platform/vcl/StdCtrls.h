@@ -13,8 +13,13 @@
 //   Modified; typing sets Modified and fires OnChange for every change. A
 //   typed character first goes through OnKeyPress (which may change it or set
 //   it to 0); typing stops at MaxLength characters (0: no limit) and does
-//   nothing on a read-only edit. Entering an edit selects its whole text, so
-//   typing replaces it.
+//   nothing on a read-only edit.
+// - TEdit's caret and selection count characters, not bytes. Typing replaces
+//   the selection, or goes in at the caret; Backspace and Delete take the
+//   selection, or the character before or after the caret. Left, Right,
+//   Home and End move the caret (with Shift they move the selection's free
+//   end). Entering an edit by the keyboard selects its whole text; a click
+//   places the caret (UserPlaceCaret). SetText from code puts the caret at 0.
 // - TComboBox: ItemIndex from code selects without events; an index outside
 //   -1..Count-1 is ignored. Clearing the items clears the selection. A
 //   person's choice of an item runs OnClick, then OnSelect when assigned, or
@@ -26,9 +31,15 @@
 //   class library's sizes, which a layout leaves out when it keeps them.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "platform/vcl/Controls.h"
+
+// Counts UTF-8 characters (not bytes).
+int Utf8Length(const std::string& s);
+// The byte where character `n` of `s` starts (the size when it has fewer).
+size_t Utf8Offset(const std::string& s, int n);
 
 class TButton : public TWinControl {
  public:
@@ -91,16 +102,32 @@ class TEdit : public TWinControl {
   void SetPasswordChar(char c) { FPasswordChar = c; }
   TEditCharCase CharCase() const { return FCharCase; }
   void SetCharCase(TEditCharCase v) { FCharCase = v; }
-  void SelectAll() { FAllSelected = true; }
   void Clear() { SetText(""); }
+
+  // The selection runs from SelStart for SelLength characters; the caret
+  // stands at one of its ends (Caret()), the other end stays where Shift
+  // began extending it.
+  int SelStart() const { return std::min(FAnchor, FCaret); }
+  void SetSelStart(int v);  // the caret there, nothing selected
+  int SelLength() const { return FAnchor < FCaret ? FCaret - FAnchor : FAnchor - FCaret; }
+  void SetSelLength(int v);  // from SelStart
+  std::string SelText() const;
+  // Replaces the selection from code (OnChange fires when the text changed).
+  void SetSelText(const std::string& text);
+  void SelectAll();
+  int Caret() const { return FCaret; }
 
   TNotifyEvent OnChange;
 
   unsigned WantedKeys() const override { return kWantArrows; }
+  void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void DoEnter() override;
   // Text a person types that no key produces (characters beyond ASCII).
   virtual void UserTypeText(const std::string& text);
+  // A click at character `pos`; with `extend` (Shift held) the selection
+  // runs from where it began to there.
+  void UserPlaceCaret(int pos, bool extend);
 
  protected:
   virtual void Change();
@@ -108,8 +135,12 @@ class TEdit : public TWinControl {
   // and ReadOnly; fires OnChange and sets Modified when the text changed.
   void UserInsert(const std::string& text);
   void UserBackspace();
+  void UserDelete();
   // Lets derived editors (combo boxes, spin edits) set the text without events.
-  void SetTextSilently(const std::string& text) { FText = text; }
+  void SetTextSilently(const std::string& text) {
+    FText = text;
+    FAnchor = FCaret = Utf8Length(text);
+  }
 
  private:
   std::string FText;
@@ -118,7 +149,12 @@ class TEdit : public TWinControl {
   bool FReadOnly = false;
   char FPasswordChar = 0;
   TEditCharCase FCharCase = ecNormal;
-  bool FAllSelected = false;
+  int FAnchor = 0;  // the end of the selection the caret left
+  int FCaret = 0;
+  // Puts `text` over characters from..to, the caret after it; false when
+  // MaxLength refuses it or nothing changed.
+  bool UserReplace(int from, int to, const std::string& text);
+  void MoveCaret(int pos, bool extend);
 };
 
 class TMemo : public TWinControl {
@@ -208,5 +244,3 @@ class TGroupBox : public TWinControl {
   explicit TGroupBox(TComponent* Owner) : TWinControl(Owner) { SetTabStop(false); }
 };
 
-// Counts UTF-8 characters (not bytes).
-int Utf8Length(const std::string& s);

@@ -1,5 +1,7 @@
 #include "platform/vcl/UserActions.h"
 
+#include <algorithm>
+
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -28,16 +30,23 @@ void TUser::FocusByClick(TControl& control) {
   if (w && w->TabStop() && w->CanFocus() && !w->Focused()) w->SetFocus();
 }
 
-void TUser::Click(const std::string& name) {
-  TControl& c = Get<TControl>(name);
+void TUser::ClickControl(TControl& c, int caret, TShiftState shift) {
   Act(c, [&] {
     FocusByClick(c);
     // The exit handler of the old control may have hidden or disabled it.
     if (!Reachable(c)) return;
-    c.UserMouseDown(mbLeft, 0, 0, 0);
-    c.UserMouseUp(mbLeft, 0, 0, 0);
+    if (auto* edit = dynamic_cast<TEdit*>(&c))
+      edit->UserPlaceCaret(caret < 0 ? Utf8Length(edit->Text()) : caret, (shift & ssShift) != 0);
+    c.UserMouseDown(mbLeft, shift, 0, 0);
+    c.UserMouseUp(mbLeft, shift, 0, 0);
     c.UserClick();
   });
+}
+
+void TUser::Click(const std::string& name) { ClickControl(Get<TControl>(name), -1, 0); }
+
+void TUser::ClickAt(const std::string& edit, int pos, TShiftState shift) {
+  ClickControl(Get<TEdit>(edit), std::max(pos, 0), shift);
 }
 
 void TUser::DoubleClick(const std::string& name) {
