@@ -127,6 +127,31 @@ void SetText(W* w, const QString& text) {
   if (w->text() != text) w->setText(text);
 }
 
+// The edits count characters; QString counts UTF-16 units.
+int QtIndex(const QString& text, int chars) {
+  int i = 0;
+  for (; i < text.size() && chars > 0; --chars) i += text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+  return i;
+}
+
+int CharIndex(const QString& text, int qtIndex) { return static_cast<int>(text.left(qtIndex).toUcs4().size()); }
+
+// An edit's text, and while it has the focus its caret and selection: the
+// widget never keeps a caret of its own, so what is typed goes where it shows.
+void ShowEdit(QLineEdit* w, const TEdit& edit) {
+  SetText(w, Q(edit.Text()));
+  if (!edit.Focused()) {
+    if (w->hasSelectedText()) w->deselect();
+    return;
+  }
+  const QString text = w->text();
+  const int caret = QtIndex(text, edit.Caret());
+  const int anchor =
+      QtIndex(text, edit.Caret() == edit.SelStart() ? edit.SelStart() + edit.SelLength() : edit.SelStart());
+  if (anchor == caret) w->setCursorPosition(caret);
+  else w->setSelection(anchor, caret - anchor);
+}
+
 void SetText(QGroupBox* w, const QString& text) {
   if (w->title() != text) w->setTitle(text);
 }
@@ -416,7 +441,7 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
       edit->setGeometry(0, 0, std::max(1, w->width() - bw), h);
       up->setGeometry(w->width() - bw, 0, bw, h / 2);
       down->setGeometry(w->width() - bw, h / 2, bw, h - h / 2);
-      SetText(edit, Q(spin->Text()));
+      ShowEdit(edit, *spin);
       edit->setReadOnly(spin->ReadOnly());
     };
     return;
@@ -437,7 +462,7 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
       const int bw = std::min(w->height(), 22);
       edit->setGeometry(0, 0, std::max(1, w->width() - bw), w->height());
       button->setGeometry(w->width() - bw, 0, bw, w->height());
-      SetText(edit, Q(comboEdit->Text()));
+      ShowEdit(edit, *comboEdit);
       edit->setReadOnly(comboEdit->ReadOnly() || !comboEdit->DirectInput());
     };
     return;
@@ -447,7 +472,7 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
     Hook(w, b);
     b.Widget = w;
     b.Sync = [edit, w] {
-      SetText(w, Q(edit->Text()));
+      ShowEdit(w, *edit);
       w->setReadOnly(edit->ReadOnly());
       w->setEchoMode(edit->PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
     };
@@ -497,7 +522,10 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
         for (const std::string& item : combo->Items()) w->addItem(Q(item));
       }
       w->setCurrentIndex(combo->ItemIndex());
-      if (w->isEditable()) SetText(w->lineEdit(), Q(combo->Text()));
+      if (w->isEditable()) {
+        SetText(w->lineEdit(), Q(combo->Text()));
+        w->lineEdit()->setCursorPosition(static_cast<int>(w->lineEdit()->text().size()));  // typing goes on at the end
+      }
     };
     return;
   }
@@ -1078,7 +1106,19 @@ bool TFormWindow::Mouse(TBinding& b, QObject* watched, QEvent* event) {
     }
     return true;
   }
-  // Edits and memos: the click that gives them the focus.
+  if (auto* line = qobject_cast<QLineEdit*>(watched)) {
+    // The click places the model's caret; the widget shows it once acted.
+    if (press && button == mbLeft && dynamic_cast<TEdit*>(b.Control)) {
+      const int at = CharIndex(line->text(), line->cursorPositionAt(pos));
+      const TShiftState s = shift & ssShift;
+      Act([name, at, s](TUser& u) { u.ClickAt(name, at, s); });
+    } else if (press && button == mbLeft) {
+      Act([name](TUser& u) { u.Click(name); });
+    }
+    if (dbl) Act([name](TUser& u) { u.DoubleClick(name); });
+    return press || dbl;
+  }
+  // Memos: the click that gives them the focus.
   if (press && button == mbLeft) Act([name](TUser& u) { u.Click(name); });
   if (dbl) Act([name](TUser& u) { u.DoubleClick(name); });
   return false;
@@ -1111,6 +1151,11 @@ bool TFormWindow::eventFilter(QObject* watched, QEvent* event) {
       return Key(static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
       return true;
+    case QEvent::MouseMove:
+      // A drag would select in the widget alone: the model's selection is
+      // made by Shift and a click or the keys.
+      return qobject_cast<QLineEdit*>(watched) && FHooked.count(watched) &&
+             (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {

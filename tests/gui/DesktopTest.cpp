@@ -127,6 +127,51 @@ TEST_P(Desktop, UnitTypedInChineseAtTheKeyboardIsStoredAsTheAnswerFileStoresIt) 
   EXPECT_EQ(shown, scripted);
 }
 
+TEST_P(Desktop, NameTypedInTheMiddleAtTheClickedCaretIsStoredAsShown) {
+  // "East Group": a click after "East", " Ltd" typed, then Shift+End over
+  // " Group" and Delete: "East Ltd".
+  const std::string answers =
+      "form TwFmDWZD: select Dbtv 0; caret EditMc 4; keys \" Ltd\"; key end shift; key del; click BtnSave; "
+      "click BtnExit\n";
+  const std::vector<std::string> tables = {"HZDWZD"};
+  const std::vector<std::string> scripted = Scripted(Dict_DWZD, answers, tables);
+  auto afterEast = [](QWidget& w) {
+    auto& edit = Widget<QLineEdit>(w, "EditMc");
+    ASSERT_EQ(edit.text(), "East Group");
+    const int y = edit.height() / 2;
+    int x = 0;
+    while (x < edit.width() && edit.cursorPositionAt(QPoint(x, y)) < 4) ++x;
+    QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(x + 1, y));
+  };
+  const std::vector<std::string> shown = AtTheDesktop(
+      Dict_DWZD,
+      [&](TPerson& person) {
+        person.At("FmDWZD", [](QWidget& w) { PickNodeAt(w, "Dbtv", 0); });
+        person.At("FmDWZD", afterEast);
+        person.At("FmDWZD", [](QWidget& w) {
+          auto& edit = Widget<QLineEdit>(w, "EditMc");
+          EXPECT_TRUE(edit.hasFocus());
+          EXPECT_EQ(edit.cursorPosition(), 4);  // the caret shown is the one typing uses
+          EXPECT_FALSE(edit.hasSelectedText());
+          Type(w, " Ltd");
+        });
+        person.At("FmDWZD", [](QWidget& w) { Key(w, Qt::Key_End, Qt::ShiftModifier); });
+        person.At("FmDWZD", [](QWidget& w) {
+          EXPECT_EQ(Widget<QLineEdit>(w, "EditMc").selectedText(), " Group");
+          Key(w, Qt::Key_Delete);
+        });
+        person.At("FmDWZD", [](QWidget& w) {
+          EXPECT_EQ(Widget<QLineEdit>(w, "EditMc").text(), "East Ltd");
+          Click(w, "BtnSave");
+        });
+        person.At("FmDWZD", [](QWidget& w) { Click(w, "BtnExit"); });
+      },
+      tables);
+  EXPECT_TRUE(std::any_of(scripted.begin(), scripted.end(),
+                          [](const std::string& row) { return row.find("|East Ltd|") != std::string::npos; }));
+  EXPECT_EQ(shown, scripted);
+}
+
 TEST_P(Desktop, CategoryContainmentPickerTakesCtrlClickedUnitsAsTheAnswerFileDoes) {
   // The members picker of the demo's category 0501, reached by its node.
   const std::vector<std::string> tables = {"HZDWLB"};
