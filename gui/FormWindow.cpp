@@ -227,10 +227,7 @@ TFormWindow::TFormWindow(TForm& form, QWidget* owner, std::function<void(TAction
   }
   setWindowFlags(flags);
   ApplyFont(*this, form.Font());
-  const int w = form.ClientWidth() > 0 ? form.ClientWidth() : std::max(form.Width() - 8, 100);
-  const int h = form.ClientHeight() > 0 ? form.ClientHeight() : std::max(form.Height() - 27, 60);
-  resize(w, h);
-  if (form.BorderStyle() != bsSizeable && form.BorderStyle() != bsSizeToolWin) setFixedSize(w, h);
+  FFormPlace = QPoint(form.Left(), form.Top());
   qApp->installEventFilter(this);
   Refresh();
 }
@@ -978,10 +975,43 @@ void TFormWindow::SyncMenu() {
   FMenuBar->show();
 }
 
+// The window's size from the form's, each time the form's changes (a form
+// widening itself), so a person's resizing of a sizeable window stays.
+void TFormWindow::SyncSize() {
+  const int w = FForm.ClientWidth() > 0 ? FForm.ClientWidth() : std::max(FForm.Width() - 8, 100);
+  const int h = FForm.ClientHeight() > 0 ? FForm.ClientHeight() : std::max(FForm.Height() - 27, 60);
+  const QSize size(w, h);
+  if (size != FFormSize) {
+    FFormSize = size;
+    if (FForm.BorderStyle() != bsSizeable && FForm.BorderStyle() != bsSizeToolWin) setFixedSize(size);
+    else resize(size);
+  }
+  const QPoint place(FForm.Left(), FForm.Top());
+  if (place != FFormPlace) {
+    move(pos() + place - FFormPlace);  // a form moving itself
+    FFormPlace = place;
+  }
+}
+
+// Z-order as the parents keep it: Controls(0) at the back, and controls
+// without a window under those with one, as the class library draws them.
+void TFormWindow::SyncZOrder(TWinControl& parent) {
+  for (const bool windowed : {false, true})
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+      TControl* child = parent.Controls(i);
+      if ((dynamic_cast<TWinControl*>(child) != nullptr) != windowed) continue;
+      TBinding* b = Find(child);
+      if (b && b->Widget && !dynamic_cast<TTabSheet*>(child)) b->Widget->raise();
+    }
+  for (int i = 0; i < parent.ControlCount(); ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(parent.Controls(i))) SyncZOrder(*w);
+}
+
 void TFormWindow::Refresh() {
   FRefreshing = true;
   const QString title = Q(FForm.Caption());
   if (windowTitle() != title) setWindowTitle(title);
+  SyncSize();
   Prune();
   BindChildren(FForm);
   SyncMenu();
@@ -1001,9 +1031,7 @@ void TFormWindow::Refresh() {
       b->Widget->setEnabled(b->Control->Enabled());
     b->Widget->setToolTip(Q(b->Control->Hint()));
   }
-  // Z-order as the parents keep it: Controls(0) at the back.
-  for (const auto& b : FBindings)
-    if (b->Widget && !dynamic_cast<TTabSheet*>(b->Control)) b->Widget->raise();
+  SyncZOrder(FForm);
   if (FMenuBar) FMenuBar->raise();
   if (TBinding* focused = Find(FForm.ActiveControl())) {
     if (focused->FocusTarget && QApplication::focusWidget() != focused->FocusTarget)

@@ -12,6 +12,7 @@ MVTL_COMMAND(MVTL_SBJS);
 MVTL_COMMAND(Dict_DWZD);
 MVTL_COMMAND(Dict_LBZD);
 MVTL_COMMAND(Dict_DWZDImp);
+MVTL_COMMAND(MVTL_JS50);
 
 namespace fs = std::filesystem;
 
@@ -32,6 +33,16 @@ class Desktop : public GuiTest {
   static QString Q(const std::string& s) { return QString::fromStdString(s); }
   TTempFolder Folder{"mvtl-gui"};
 };
+
+// The widget is what a person sees at its middle: nothing of another
+// control covers it there.
+::testing::AssertionResult Seen(QWidget& window, const char* name) {
+  QWidget& w = Widget(window, name);
+  if (!w.isVisible()) return ::testing::AssertionFailure() << name << " is hidden";
+  QWidget* top = window.childAt(w.mapTo(&window, w.rect().center()));
+  if (top == &w || w.isAncestorOf(top)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << name << " is covered by " << (top ? top->objectName().toStdString() : "nothing");
+}
 
 TEST_P(Desktop, ReceiveWithShiftAndCtrlClickedRowsStoresWhatTheAnswerFileStores) {
   const std::string a = Package("0101", {{"ZCFZ", "balance", false, {{4, 2, "", "7", "", ""}}, {}},
@@ -170,6 +181,30 @@ TEST_P(Desktop, NameTypedInTheMiddleAtTheClickedCaretIsStoredAsShown) {
   EXPECT_TRUE(std::any_of(scripted.begin(), scripted.end(),
                           [](const std::string& row) { return row.find("|East Ltd|") != std::string::npos; }));
   EXPECT_EQ(shown, scripted);
+}
+
+TEST_P(Desktop, EarlierVersionWizardShowsEachStepInFront) {
+  AtTheDesktop(
+      MVTL_JS50,
+      [](TPerson& person) {
+        person.At("wFormSBJSFor50", [](QWidget& w) {
+          for (const char* c : {"pnStep1", "CLDirLst"}) EXPECT_TRUE(Seen(w, c));
+          Click(w, "bnNext");
+        });
+        person.At("wFormSBJSFor50", [](QWidget& w) {
+          for (const char* c : {"pnStep2", "flbINF", "cbAllDw", "RptTz"}) EXPECT_TRUE(Seen(w, c));
+          Click(w, "bnNext");
+        });
+        person.At("wFormSBJSFor50", [](QWidget& w) {
+          for (const char* c : {"pnStep3", "pbExportProcess", "bnNext"}) EXPECT_TRUE(Seen(w, c));
+          Click(w, "bnPrio");
+        });
+        person.At("wFormSBJSFor50", [](QWidget& w) {
+          EXPECT_TRUE(Seen(w, "pnStep2"));  // back again
+          Click(w, "bnFinish");
+        });
+      },
+      {});
 }
 
 TEST_P(Desktop, CategoryContainmentPickerTakesCtrlClickedUnitsAsTheAnswerFileDoes) {
