@@ -796,7 +796,10 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
     w->setAlignment(Qt::AlignCenter);
     // Opaque, as panels are: a form may stack them and bring one to the front.
     w->setAutoFillBackground(true);
-    if (dynamic_cast<TPanel*>(&c)) w->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    if (dynamic_cast<TPanel*>(&c)) {
+      w->setFrameStyle(QFrame::Panel | QFrame::Raised);
+      Hook(w, b);  // a form may handle a click on a panel (a strip that opens a side panel)
+    }
     b.Widget = w;
     b.Container = w;
     b.Sync = [win, w] { SetText(w, LabelText(win->Caption())); };
@@ -1146,7 +1149,7 @@ bool TFormWindow::Mouse(TBinding& b, QObject* watched, QEvent* event) {
     if (dbl) Act([name](TUser& u) { u.DoubleClick(name); });
     return press || dbl;
   }
-  // Memos: the click that gives them the focus.
+  // Memos: the click that gives them the focus; panels: a click.
   if (press && button == mbLeft) Act([name](TUser& u) { u.Click(name); });
   if (dbl) Act([name](TUser& u) { u.DoubleClick(name); });
   return false;

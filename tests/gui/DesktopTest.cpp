@@ -2,6 +2,7 @@
 // file of the same steps gives.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "entry/Exports.h"
 #include "host/PackageWriter.h"
@@ -203,6 +204,41 @@ TEST_P(Desktop, EarlierVersionWizardShowsEachStepInFront) {
           EXPECT_TRUE(Seen(w, "pnStep2"));  // back again
           Click(w, "bnFinish");
         });
+      },
+      {});
+}
+
+TEST_P(Desktop, AssignmentDialogShowsItsFiltersAndButtonsAndOpensTheOwnerPanelByAClick) {
+  auto inside = [](QWidget& w, const char* name) {
+    QWidget& c = Widget(w, name);
+    return w.rect().contains(QRect(c.mapTo(&w, QPoint(0, 0)), c.size()));
+  };
+  AtTheDesktop(
+      Dict_DWZD,
+      [&](TPerson& person) {
+        person.At("FmDWZD", [](QWidget& w) { PickNode(w, "Dbtv", "0101"); });
+        person.At("FmDWZD", [](QWidget& w) { PickTab(w, "PageCtrl", 1); });
+        person.At("FmDWZD", [](QWidget& w) { Click(w, "BtnQuery"); });
+        auto width = std::make_shared<int>();
+        person.At("FmSBBB", [&, width](QWidget& w) {
+          for (const char* c : {"RptTz", "RptType", "lvSrc", "lvDest", "sbAdd", "btnOK", "btnCancel", "PnlOpen"}) {
+            EXPECT_TRUE(Seen(w, c));
+            EXPECT_TRUE(inside(w, c)) << c;
+          }
+          EXPECT_FALSE(Seen(w, "lvDW"));  // the owner panel is closed
+          *width = w.width();
+          Click(w, "PnlOpen");
+        });
+        person.At("FmSBBB", [&, width](QWidget& w) {
+          EXPECT_EQ(w.width(), *width + Widget(w, "PnlDW").width());
+          for (const char* c : {"lvDW", "lvSrc", "btnOK", "btnCancel"}) {
+            EXPECT_TRUE(Seen(w, c));
+            EXPECT_TRUE(inside(w, c)) << c;
+          }
+          EXPECT_EQ(Widget<QLabel>(w, "PnlOpen").text(), ">");
+          Click(w, "btnCancel");
+        });
+        person.At("FmDWZD", [](QWidget& w) { Click(w, "BtnExit"); });
       },
       {});
 }
