@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -1088,7 +1090,20 @@ bool TFormWindow::Mouse(TBinding& b, QObject* watched, QEvent* event) {
     // The branch mark opens and closes the node: the view's own business.
     if (pos.x() < view->visualItemRect(item).left()) return false;
     const int index = item->data(0, Qt::UserRole).toInt();
-    if (press) Act([name, index](TUser& u) { u.Select(name, index); });
+    // The mark's box: a click there is the node picked and Space on it.
+    QStyleOptionViewItem box;
+    box.initFrom(view);
+    box.rect = view->visualItemRect(item);
+    box.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    box.text = item->text(0);
+    const bool onBox = item->data(0, Qt::CheckStateRole).isValid() && button == mbLeft &&
+                       view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &box, view).contains(pos);
+    if (press && onBox)
+      Act([name, index](TUser& u) {
+        u.Select(name, index);
+        u.Press(VK_SPACE);
+      });
+    else if (press) Act([name, index](TUser& u) { u.Select(name, index); });
     if (dbl) Act([name](TUser& u) { u.DoubleClick(name); });
     return true;
   }

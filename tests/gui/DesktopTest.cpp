@@ -111,6 +111,58 @@ TEST_P(Desktop, UnitDictionaryMarksUnitsAndAssignsAReportAsTheAnswerFileDoes) {
   EXPECT_EQ(shown, scripted);
 }
 
+TEST_P(Desktop, AClickOnANodesBoxMarksItAsSpaceDoes) {
+  // 0101 and 0102 marked by their boxes, 0101 unmarked again; a click on a
+  // node's text only picks it. Then the reports of the marked unit.
+  const std::string answers =
+      "form TwFmDWZD: select Dbtv 1; key space; select Dbtv 2; key space; select Dbtv 1; key space; select Dbtv 4; "
+      "tab PageCtrl 1; click BtnQuery\n"
+      "form TFmSBBB: row lvSrc 1; click sbAdd; click btnOK\n"
+      "form TwFmDWZD: click BtnExit\n";
+  const std::vector<std::string> tables = {"HZDWSB"};
+  const std::vector<std::string> scripted = Scripted(Dict_DWZD, answers, tables);
+  auto clickBox = [](const QString& unit) {
+    return [unit](QWidget& w) {
+      auto& tree = Widget<QTreeWidget>(w, "Dbtv");
+      QTreeWidgetItem* item = tree.findItems(unit, Qt::MatchStartsWith | Qt::MatchRecursive).value(0);
+      ASSERT_NE(item, nullptr);
+      const QRect rect = tree.visualItemRect(item);
+      QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 10, rect.center().y()));
+    };
+  };
+  auto marked = [](QWidget& w) {
+    QStringList out;
+    for (QTreeWidgetItemIterator it(&Widget<QTreeWidget>(w, "Dbtv")); *it; ++it)
+      if ((*it)->checkState(0) == Qt::Checked) out << (*it)->text(0).left(4);
+    return out;
+  };
+  const std::vector<std::string> shown = AtTheDesktop(
+      Dict_DWZD,
+      [&](TPerson& person) {
+        person.At("FmDWZD", clickBox("0101"));
+        person.At("FmDWZD", clickBox("0102"));
+        person.At("FmDWZD", [&](QWidget& w) {
+          EXPECT_EQ(marked(w), (QStringList{"0101", "0102"}));
+          clickBox("0101")(w);
+        });
+        person.At("FmDWZD", [&](QWidget& w) {
+          EXPECT_EQ(marked(w), QStringList{"0102"});
+          PickNode(w, "Dbtv", "0201");
+        });
+        person.At("FmDWZD", [&](QWidget& w) {
+          EXPECT_EQ(marked(w), QStringList{"0102"});
+          PickTab(w, "PageCtrl", 1);
+        });
+        person.At("FmDWZD", [](QWidget& w) { Click(w, "BtnQuery"); });
+        person.At("FmSBBB", [](QWidget& w) { ClickRow(w, "lvSrc", 1); });
+        person.At("FmSBBB", [](QWidget& w) { Click(w, "sbAdd"); });
+        person.At("FmSBBB", [](QWidget& w) { Click(w, "btnOK"); });
+        person.At("FmDWZD", [](QWidget& w) { Click(w, "BtnExit"); });
+      },
+      tables);
+  EXPECT_EQ(shown, scripted);
+}
+
 TEST_P(Desktop, UnitTypedInChineseAtTheKeyboardIsStoredAsTheAnswerFileStoresIt) {
   const std::string answers =
       "form TwFmDWZD: click BtnAdd; type EditBh 03; type EditMc 西部集团; click BtnSave; click BtnExit\n";
