@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -215,6 +216,28 @@ void FillMenu(QMenu& qmenu, const TMenuItem& item, const std::function<void(cons
   }
 }
 
+// A dotted rectangle over the focused control, as the class library's
+// controls draw their focus, so a Tab is seen on every control; it takes no
+// mouse events.
+class TFocusMark : public QWidget {
+ public:
+  explicit TFocusMark(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FocusMark"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::WindowText));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+
 }  // namespace
 
 TFormWindow::TFormWindow(TForm& form, QWidget* owner, std::function<void(TAction)> act, TMenuRunner runMenu)
@@ -230,6 +253,7 @@ TFormWindow::TFormWindow(TForm& form, QWidget* owner, std::function<void(TAction
   setWindowFlags(flags);
   ApplyFont(*this, form.Font());
   FFormPlace = QPoint(form.Left(), form.Top());
+  FFocusMark = new TFocusMark(this);
   qApp->installEventFilter(this);
   Refresh();
 }
@@ -1038,11 +1062,33 @@ void TFormWindow::Refresh() {
   }
   SyncZOrder(FForm);
   if (FMenuBar) FMenuBar->raise();
-  if (TBinding* focused = Find(FForm.ActiveControl())) {
-    if (focused->FocusTarget && QApplication::focusWidget() != focused->FocusTarget)
-      focused->FocusTarget->setFocus(Qt::OtherFocusReason);
-  }
+  TBinding* focused = Find(FForm.ActiveControl());
+  if (focused && focused->FocusTarget && QApplication::focusWidget() != focused->FocusTarget)
+    focused->FocusTarget->setFocus(Qt::OtherFocusReason);
+  ShowFocus(focused);
   FRefreshing = false;
+}
+
+// Edits show the focus by their caret and frame; every other control by
+// the mark drawn over it.
+void TFormWindow::ShowFocus(const TBinding* focused) {
+  QWidget* target = focused ? focused->Widget.data() : nullptr;
+  const auto* combo = focused ? dynamic_cast<const TComboBox*>(focused->Control) : nullptr;
+  if (!target || !target->isVisibleTo(this) || dynamic_cast<const TEdit*>(focused->Control) ||
+      dynamic_cast<const TMemo*>(focused->Control) || (combo && combo->Style() != csDropDownList)) {
+    FFocusMark->hide();
+    return;
+  }
+  const QRect place = QRect(target->mapTo(this, QPoint(0, 0)), target->size()).adjusted(2, 2, -2, -2);
+  // A control another one covers shows its focus no more than itself.
+  QWidget* seen = childAt(place.center());
+  if (seen != target && !target->isAncestorOf(seen)) {
+    FFocusMark->hide();
+    return;
+  }
+  if (FFocusMark->geometry() != place) FFocusMark->setGeometry(place);
+  FFocusMark->show();
+  FFocusMark->raise();
 }
 
 // --- what a person does ---

@@ -78,6 +78,36 @@ TEST_P(Desktop, ReceiveWithShiftAndCtrlClickedRowsStoresWhatTheAnswerFileStores)
   EXPECT_EQ(shown, scripted);
 }
 
+TEST_P(Desktop, EveryTabThroughTheReceiveDialogShowsWhereTheFocusWent) {
+  // A Tab into a list another one covers (the category list behind the
+  // unit list) shows nothing, as on the class library's screen; every other
+  // Tab changes the picture.
+  auto last = std::make_shared<QImage>();
+  auto marked = std::make_shared<int>(0);
+  auto step = [last, marked](int tab) {
+    return [last, marked, tab](QWidget& w) {
+      const QImage now = w.grab().toImage();
+      QWidget* focused = QApplication::focusWidget();
+      if (tab > 0 && focused && focused != &w) {
+        QWidget* top = w.childAt(focused->mapTo(&w, focused->rect().center()));
+        if (top == focused || focused->isAncestorOf(top)) {
+          EXPECT_NE(now, *last) << "no pixel changed by Tab " << tab << " to " << focused->objectName().toStdString();
+          ++*marked;
+        }
+      }
+      *last = now;
+      Key(w, tab < 9 ? Qt::Key_Tab : Qt::Key_Escape);
+    };
+  };
+  AtTheDesktop(
+      MVTL_SBJS,
+      [&](TPerson& person) {
+        for (int tab = 0; tab <= 9; ++tab) person.At("wSBJS", step(tab));
+      },
+      {});
+  EXPECT_GE(*marked, 7);
+}
+
 TEST_P(Desktop, UnitDictionaryMarksUnitsAndAssignsAReportAsTheAnswerFileDoes) {
   // Pre-order of the demo tree: 01, 0101, 0102, 02, 0201, 0202.
   const std::string answers =
