@@ -6,14 +6,20 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -32,7 +38,9 @@ QStringList NameFilters(const std::string& filter) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString masks = parts[i + 1];
     masks.replace(';', ' ');
-    out << parts[i] + " (" + masks + ")";
+    // "Submissions (*.inf)|*.inf": the text names its masks already.
+    const QString named = " (" + masks + ")";
+    out << (parts[i].trimmed().endsWith(named.trimmed()) ? parts[i].trimmed() : parts[i] + named);
   }
   return out;
 }
@@ -54,6 +62,18 @@ QMessageBox::StandardButton ButtonOf(int answer) {
     case IDNO: return QMessageBox::No;
     default: return QMessageBox::Ok;
   }
+}
+
+// Room for the size, type and date beside the names: the name column takes
+// what the others leave.
+void WidenColumns(QFileDialog& dialog) {
+  dialog.resize(std::max(dialog.width(), 820), std::max(dialog.height(), 480));
+  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!view) return;
+  QHeaderView* header = view->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int i = 1; i < header->count(); ++i) header->setSectionResizeMode(i, QHeaderView::ResizeToContents);
 }
 
 }  // namespace
@@ -88,6 +108,20 @@ QtDesktop::~QtDesktop() {
   FWindows.clear();
   FProgress.clear();
   if (FWaitCursor) QApplication::restoreOverrideCursor();
+  if (FTranslator) QApplication::removeTranslator(FTranslator.get());
+}
+
+bool QtDesktop::SetLanguage(const std::string& languageId) {
+  if (FTranslator) QApplication::removeTranslator(FTranslator.get());
+  FTranslator.reset();
+  if (languageId != "1") return true;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  QApplication::installTranslator(translator.get());
+  FTranslator = std::move(translator);
+  return true;
 }
 
 TFormWindow* QtDesktop::WindowOf(const TForm& form) const {
@@ -264,6 +298,7 @@ bool QtDesktop::FileDialog(TFileDialogRequest& request) {
   if (!request.DefaultExt.empty()) dialog.setDefaultSuffix(Q(request.DefaultExt));
   if (request.Save && !request.OverwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.FileName.empty()) dialog.selectFile(Q(request.FileName));
+  WidenColumns(dialog);
   if (Exec(dialog) != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;
@@ -282,6 +317,7 @@ bool QtDesktop::SelectDirectory(TDirectoryRequest& request) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   dialog.setFileMode(QFileDialog::Directory);
+  WidenColumns(dialog);
   if (Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   request.Directory = dialog.selectedFiles().front().toStdString();
   return true;

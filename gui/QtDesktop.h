@@ -12,7 +12,8 @@
 //   answers the boxes and dialogs.
 // - Message boxes show their icon and buttons; closing one answers as its
 //   close box does (BoxCloseAnswer). A choice shows its own buttons; closing
-//   it answers 0. Open and save dialogs take the filter ("text|mask|..."),
+//   it answers 0. Open and save dialogs take the filter ("text|mask|...",
+//   a text that already ends in its masks shown as it is),
 //   the start folder and name, the default extension, multiple selection and
 //   the overwrite question; the directory dialog shows folders only.
 // - Progress windows show over their owner and repaint at each update while
@@ -39,6 +40,7 @@
 #include "platform/vcl/Desktop.h"
 
 class QApplication;
+class QTranslator;
 class QEventLoop;
 class QProgressBar;
 class QLabel;
@@ -65,6 +67,10 @@ class QtDesktop : public TDesktop {
   void GiveUp();
   // The family that shows Chinese texts, or the default one.
   static QString CjkFontFamily();
+  // Qt's own dialogs and buttons (file dialogs, box buttons) in the host's
+  // language: "1" Chinese, anything else Qt's English. False when the
+  // translation is not installed.
+  bool SetLanguage(const std::string& languageId);
 
   void FormShown(TForm& form, THandle owner) override;
   bool NextAction(TForm& form) override;
@@ -91,6 +97,7 @@ class QtDesktop : public TDesktop {
   std::string FProgramName = "mvtl";
   char* FArgv[2] = {nullptr, nullptr};
   std::unique_ptr<QApplication> FOwnApp;
+  std::unique_ptr<QTranslator> FTranslator;
   TDesktop* FPlayer = nullptr;
   std::map<const TForm*, std::unique_ptr<TFormWindow>> FWindows;
   std::map<const TForm*, std::deque<TFormWindow::TAction>> FQueued;

@@ -54,6 +54,35 @@ TEST(DesktopBoxes, TheThreeWayQuestionAnswersItsButtonOrZeroWhenClosed) {
   }
 }
 
+TEST(DesktopBoxes, QtsOwnButtonsAndDialogsSpeakTheHostsLanguage) {
+  struct TCase {
+    const char* language;
+    QString ok, lookIn;
+  };
+  for (const TCase& c : {TCase{"1", QStringLiteral("确定"), QStringLiteral("查找范围：")},
+                         TCase{"2", QStringLiteral("OK"), QStringLiteral("Look in:")}}) {
+    SCOPED_TRACE(c.language);
+    QtDesktop desktop;
+    ASSERT_TRUE(desktop.SetLanguage(c.language));
+    TPerson person(desktop);
+    person.At("MessageBox", [&](QWidget& w) {
+      EXPECT_EQ(static_cast<QMessageBox&>(w).button(QMessageBox::Ok)->text().remove(QStringLiteral("(&O)")), c.ok);
+      QTest::keyClick(&w, Qt::Key_Escape);
+    });
+    person.At("OpenDialog", [&](QWidget& w) {
+      EXPECT_EQ(Widget<QLabel>(w, "lookInLabel").text(), c.lookIn);
+      // The filter's text names its masks already: they show once.
+      EXPECT_EQ(static_cast<QFileDialog&>(w).nameFilters(),
+                (QStringList{QStringLiteral("Submissions (*.inf)"), QStringLiteral("Texts (*.txt *.csv)")}));
+      static_cast<QDialog&>(w).reject();
+    });
+    desktop.MessageBox({0, nullptr, "Saved.", "Mosvantrel", MB_OK});
+    TFileDialogRequest files;
+    files.Filter = "Submissions (*.inf)|*.inf|Texts|*.txt;*.csv";
+    EXPECT_FALSE(desktop.FileDialog(files));
+  }
+}
+
 TEST(DesktopFonts, ALayoutsFontReachesItsWidgetsAndTheirChildren) {
   TApplication app("Library");
   TForm form(nullptr, app);
