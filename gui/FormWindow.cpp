@@ -409,12 +409,13 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
       QList<QRadioButton*> buttons = w->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
       const int n = group->Items().Count();
       bool same = buttons.size() == n;
-      for (int i = 0; same && i < n; ++i) same = buttons[i]->text() == Q(group->Items()[i]);
+      for (int i = 0; same && i < n; ++i) same = buttons[i]->property("item").toString() == Q(group->Items()[i]);
       if (!same) {
         qDeleteAll(buttons);
         buttons.clear();
         for (int i = 0; i < n; ++i) {
           auto* r = new QRadioButton(Q(group->Items()[i]), w);
+          r->setProperty("item", Q(group->Items()[i]));
           r->setAutoExclusive(false);
           r->setObjectName(Q(name + "." + std::to_string(i)));
           QObject::connect(r, &QRadioButton::clicked, r, [this, name, i] {
@@ -434,6 +435,12 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
         const int col = rows ? i / rows : 0, row = rows ? i % rows : 0;
         buttons[i]->setGeometry(8 + col * colWidth, top + row * rowHeight, colWidth - 4, std::min(rowHeight, 20));
         buttons[i]->setChecked(i == group->ItemIndex());
+        // An item wider than its column: cut, and whole as the tooltip.
+        const QString item = Q(group->Items()[i]);
+        const QFontMetrics fm = buttons[i]->fontMetrics();
+        const bool cut = fm.horizontalAdvance(item) > colWidth - 4 - 22;
+        SetText(buttons[i], cut ? fm.elidedText(item, Qt::ElideRight, colWidth - 4 - 22) : item);
+        buttons[i]->setToolTip(cut ? item : QString());
       }
     };
     b.Container = w;
@@ -1060,6 +1067,7 @@ void TFormWindow::Refresh() {
       b->Widget->setEnabled(b->Control->Enabled());
     b->Widget->setToolTip(Q(b->Control->Hint()));
   }
+  FitTexts();
   SyncZOrder(FForm);
   if (FMenuBar) FMenuBar->raise();
   TBinding* focused = Find(FForm.ActiveControl());
@@ -1067,6 +1075,36 @@ void TFormWindow::Refresh() {
     focused->FocusTarget->setFocus(Qt::OtherFocusReason);
   ShowFocus(focused);
   FRefreshing = false;
+}
+
+// A caption wider than its button or box (a language with longer texts):
+// the control widens where its parent leaves room to the right, else the
+// caption is cut with an ellipsis and shown whole as the tooltip.
+void TFormWindow::FitTexts() {
+  for (const auto& b : FBindings) {
+    auto* button = qobject_cast<QAbstractButton*>(b->Widget.data());
+    if (!button || qobject_cast<QToolButton*>(button) || !b->Control->Visible()) continue;
+    const bool box = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+    const QString text = LabelText(b->Control->Caption());
+    const int need = button->fontMetrics().horizontalAdvance(text) + (box ? 22 : 10);
+    if (need <= b->Place.width()) continue;
+    const TBinding* parent = Find(b->Control->Parent());
+    const QRect client = parent ? ClientRect(*parent) : QRect(0, 0, width(), height());
+    QRect wide = b->Place;
+    wide.setWidth(need);
+    bool room = client.contains(wide);
+    for (const auto& other : FBindings)
+      if (room && other.get() != b.get() && other->Control->Parent() == b->Control->Parent() &&
+          other->Control->Visible() && other->Place.intersects(wide) && !other->Place.intersects(b->Place))
+        room = false;
+    if (room) {
+      b->Place = wide;
+      button->setGeometry(wide);
+      continue;
+    }
+    button->setText(button->fontMetrics().elidedText(text, Qt::ElideRight, b->Place.width() - (box ? 22 : 10)));
+    if (b->Control->Hint().empty()) button->setToolTip(text);
+  }
 }
 
 // Edits show the focus by their caret and frame; every other control by

@@ -87,6 +87,7 @@ class TFormWindow : public QDialog {
   void SyncSize();
   void SyncZOrder(TWinControl& parent);
   void ShowFocus(const TBinding* focused);
+  void FitTexts();
   void Popup(const std::string& control);
   bool Mouse(TBinding& b, QObject* watched, QEvent* event);
   bool Key(QKeyEvent* event);
