@@ -132,7 +132,21 @@ TFormWindow* QtDesktop::WindowOf(const TForm& form) const {
 QWidget* QtDesktop::OwnerWindow(THandle owner) const {
   for (const auto& [form, window] : FWindows)
     if (form->Handle() == owner) return window.get();
-  return nullptr;  // the host's window
+  // The host's window is never shown: a window over it stands over the
+  // window the person works in, so it cannot hide behind it or be left
+  // alone minimised.
+  if (QWidget* modal = QApplication::activeModalWidget())
+    for (const auto& [form, window] : FWindows)
+      if (window.get() == modal) return modal;
+  return nullptr;
+}
+
+QtDesktop::TArrowWhileWaiting::TArrowWhileWaiting(bool busy) : FBusy(busy) {
+  if (FBusy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+QtDesktop::TArrowWhileWaiting::~TArrowWhileWaiting() {
+  if (FBusy) QApplication::restoreOverrideCursor();
 }
 
 void QtDesktop::Shot(QWidget& window) {
@@ -150,6 +164,7 @@ int QtDesktop::Exec(QDialog& dialog) {
     Shot(dialog);
     if (OnWaiting) OnWaiting(&dialog);
   });
+  const TArrowWhileWaiting arrow(FWaitCursor);
   return dialog.exec();
 }
 
@@ -174,6 +189,7 @@ void QtDesktop::FormShown(TForm& form, THandle owner) {
       Shot(menu);
       if (OnWaiting) OnWaiting(&menu);
     });
+    const TArrowWhileWaiting arrow(FWaitCursor);
     return menu.exec(at);
   };
   auto window = std::make_unique<TFormWindow>(form, OwnerWindow(owner), queue, runMenu);
@@ -206,7 +222,11 @@ bool QtDesktop::NextAction(TForm& form) {
       QTimer::singleShot(0, window, [this, window] {
         if (OnWaiting) OnWaiting(window);
       });
-    const int rc = wait.exec();
+    int rc = 0;
+    {
+      const TArrowWhileWaiting arrow(FWaitCursor);
+      rc = wait.exec();
+    }
     FLoops.pop_back();
     if (rc != 0 || queued.empty()) return false;
   }
@@ -228,7 +248,17 @@ void QtDesktop::FormClosed(TForm& form, int modalResult) {
   if (FPlayer) FPlayer->FormClosed(form, modalResult);
   FQueued.erase(&form);
   FOwners.erase(&form);
-  FWindows.erase(&form);
+  auto it = FWindows.find(&form);
+  if (it == FWindows.end()) return;
+  // A window over this one that outlives it (a progress window) stays, on
+  // its own now: it is not the closing window's to delete.
+  for (QObject* child : it->second->children())
+    if (auto* w = qobject_cast<QWidget*>(child); w && w->isWindow()) {
+      const bool shown = w->isVisible();
+      w->setParent(nullptr, w->windowFlags());
+      if (shown) w->show();
+    }
+  FWindows.erase(it);
 }
 
 // --- boxes and dialogs ---

@@ -16,9 +16,11 @@
 //   a text that already ends in its masks shown as it is),
 //   the start folder and name, the default extension, multiple selection and
 //   the overwrite question; the directory dialog shows folders only.
-// - Progress windows show over their owner and repaint at each update while
-//   the work runs (a person's input waits meanwhile). A cursor other than
-//   crDefault is the hourglass. The shell's open hands the file to the
+// - Every window stands over its owner's window, or over the window the
+//   person works in when its owner is the host's (unseen) window. Progress
+//   windows repaint at each update while the work runs (a person's input
+//   waits meanwhile). A cursor other than crDefault is the hourglass, but
+//   the arrow shows while a window or box waits for the person. The shell's open hands the file to the
 //   desktop's viewer unless OpenFiles is off.
 // - With a ShotFolder, each window is written as a PNG ("NNN-NAME.png",
 //   numbered in order) every time it waits for input, boxes and popup menus
@@ -87,6 +89,17 @@ class QtDesktop : public TDesktop {
 
  private:
   struct TProgressWindow;
+  // The arrow over the hourglass while a window waits for the person.
+  class TArrowWhileWaiting {
+   public:
+    explicit TArrowWhileWaiting(bool busy);
+    ~TArrowWhileWaiting();
+    TArrowWhileWaiting(const TArrowWhileWaiting&) = delete;
+    TArrowWhileWaiting& operator=(const TArrowWhileWaiting&) = delete;
+
+   private:
+    bool FBusy;
+  };
   QWidget* OwnerWindow(THandle owner) const;
   void Shot(QWidget& window);
   // Runs a dialog modally, with a shot and OnWaiting once it shows.

@@ -2,6 +2,7 @@
 // is the button a person clicks; Esc answers as the box's close box does.
 #include "tests/gui/Person.h"
 
+#include <QCursor>
 #include <QFontMetrics>
 #include <QPushButton>
 
@@ -81,6 +82,22 @@ TEST(DesktopBoxes, QtsOwnButtonsAndDialogsSpeakTheHostsLanguage) {
     files.Filter = "Submissions (*.inf)|*.inf|Texts|*.txt;*.csv";
     EXPECT_FALSE(desktop.FileDialog(files));
   }
+}
+
+TEST(DesktopBoxes, TheArrowShowsWhileABoxWaitsInABusySpell) {
+  QtDesktop desktop;
+  TPerson person(desktop);
+  desktop.CursorChanged(crHourGlass);
+  person.At("MessageBox", [](QWidget& box) {
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    QTest::keyClick(&box, Qt::Key_Escape);
+  });
+  desktop.MessageBox({0, nullptr, "Save the findings?", "Mosvantrel", MB_OK});
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);  // busy again
+  desktop.CursorChanged(crDefault);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(DesktopFonts, ALayoutsFontReachesItsWidgetsAndTheirChildren) {

@@ -108,6 +108,38 @@ TEST_P(Desktop, EveryTabThroughTheReceiveDialogShowsWhereTheFocusWent) {
   EXPECT_GE(*marked, 7);
 }
 
+TEST_P(Desktop, TheProgressWindowMovesOnScreenDuringAReceive) {
+  std::vector<QString> files;
+  for (const char* unit : {"0101", "0102", "0201", "0202"})
+    files.push_back(Q(Package(unit, {{"ZCFZ", "balance", false, {{4, 2, "", "7", "", ""}}, {}},
+                                     {"LR", "income", false, {{3, 2, "", "4", "", ""}}, {}}})));
+  // What a person sees of the progress window each time the screen is
+  // drawn while the receive runs.
+  std::vector<QImage> seen;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&seen] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "Progress" && w->isVisible()) {
+        const QImage now = w->grab().toImage();
+        if (seen.empty() || seen.back() != now) seen.push_back(now);
+      }
+  });
+  look.start(0);
+  AtTheDesktop(
+      MVTL_SBJS,
+      [&](TPerson& person) {
+        person.At("wSBJS", [](QWidget& w) { Click(w, "btnSelFile"); });
+        person.At("OpenDialog", [&](QWidget& d) { ChooseFiles(d, QStringList(files.begin(), files.end())); });
+        person.At("wSBJS", [](QWidget& w) { Click(w, "cbAllDW"); });
+        person.At("wSBJS", [](QWidget& w) { Click(w, "cbAllBB"); });
+        person.At("wSBJS", [](QWidget& w) { Click(w, "btnOK"); });
+        person.At("wSBJSResult", [](QWidget& w) { Key(w, Qt::Key_Escape); });
+      },
+      {});
+  look.stop();
+  EXPECT_GE(seen.size(), 2u) << "the progress window never changed on screen";
+}
+
 TEST_P(Desktop, UnitDictionaryMarksUnitsAndAssignsAReportAsTheAnswerFileDoes) {
   // Pre-order of the demo tree: 01, 0101, 0102, 02, 0201, 0202.
   const std::string answers =
@@ -308,6 +340,9 @@ TEST_P(Desktop, AssignmentDialogShowsItsFiltersAndButtonsAndOpensTheOwnerPanelBy
             EXPECT_TRUE(inside(w, c)) << c;
           }
           EXPECT_FALSE(Seen(w, "lvDW"));  // the owner panel is closed
+          // Shown for the host's window, it stands over the dictionary's.
+          ASSERT_NE(w.parentWidget(), nullptr);
+          EXPECT_EQ(w.parentWidget()->objectName(), "FmDWZD");
           *width = w.width();
           Click(w, "PnlOpen");
         });
