@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -524,9 +525,20 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
       const QString text = lines.join('\n');
       if (w->toPlainText() != text) {
         w->setPlainText(text);
-        w->moveCursor(QTextCursor::End);
+        w->moveCursor(QTextCursor::End);  // a log shows its last lines
       }
       w->setReadOnly(memo->ReadOnly());
+      // Where typing goes in a memo a person writes in.
+      if (!memo->ReadOnly() && memo->Focused()) {
+        auto at = [w](const TMemo::TPlace& p) {
+          const QTextBlock block = w->document()->findBlockByNumber(p.Line);
+          return block.isValid() ? block.position() + QtIndex(block.text(), p.Col) : 0;
+        };
+        QTextCursor cursor(w->document());
+        cursor.setPosition(at(memo->Anchor()));
+        cursor.setPosition(at(memo->Caret()), QTextCursor::KeepAnchor);
+        if (w->textCursor() != cursor) w->setTextCursor(cursor);
+      }
     };
     return;
   }
@@ -1248,7 +1260,19 @@ bool TFormWindow::Mouse(TBinding& b, QObject* watched, QEvent* event) {
     if (dbl) Act([name](TUser& u) { u.DoubleClick(name); });
     return press || dbl;
   }
-  // Memos: the click that gives them the focus; panels: a click.
+  if (auto* memo = dynamic_cast<TMemo*>(b.Control); memo && !memo->ReadOnly()) {
+    auto* view = qobject_cast<QPlainTextEdit*>(b.Widget.data());
+    if (press && button == mbLeft) {
+      const QTextCursor at = view->cursorForPosition(pos);
+      const TMemo::TPlace place{at.blockNumber(), CharIndex(at.block().text(), at.positionInBlock())};
+      const int offset = memo->OffsetOf(place);
+      const TShiftState s = shift & ssShift;
+      Act([name, offset, s](TUser& u) { u.ClickAt(name, offset, s); });
+    }
+    if (dbl) Act([name](TUser& u) { u.DoubleClick(name); });
+    return press || dbl;
+  }
+  // Read-only memos: the click that gives them the focus; panels: a click.
   if (press && button == mbLeft) Act([name](TUser& u) { u.Click(name); });
   if (dbl) Act([name](TUser& u) { u.DoubleClick(name); });
   return false;
@@ -1281,11 +1305,14 @@ bool TFormWindow::eventFilter(QObject* watched, QEvent* event) {
       return Key(static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
       return true;
-    case QEvent::MouseMove:
+    case QEvent::MouseMove: {
       // A drag would select in the widget alone: the model's selection is
       // made by Shift and a click or the keys.
-      return qobject_cast<QLineEdit*>(watched) && FHooked.count(watched) &&
-             (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton);
+      auto it = FHooked.find(watched);
+      if (it == FHooked.end() || !(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) return false;
+      const auto* memo = dynamic_cast<const TMemo*>(it->second->Control);
+      return qobject_cast<QLineEdit*>(watched) || (memo && !memo->ReadOnly());
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {

@@ -27,6 +27,10 @@
 //   fires OnChange. In a drop-down list Text is the selected item; SetText
 //   there selects the item with that exact text, or leaves the selection.
 // - TMemo: Lines is a plain string list; changing it from code fires nothing.
+//   Its caret and selection work as an edit's, over lines: Up and Down move
+//   between lines, Enter splits the line at the caret (with WantReturns),
+//   Backspace at a line's start joins it to the one before. SelStart counts
+//   each line break as two characters, as the text stores it (CR LF).
 // - Buttons, check and radio boxes, edits and combo boxes start with the
 //   class library's sizes, which a layout leaves out when it keeps them.
 #pragma once
@@ -177,12 +181,38 @@ class TMemo : public TWinControl {
 
   TNotifyEvent OnChange;
 
+  // A place in the text: a line and a character of it.
+  struct TPlace {
+    int Line = 0, Col = 0;
+    bool operator==(const TPlace& o) const { return Line == o.Line && Col == o.Col; }
+    bool operator<(const TPlace& o) const { return Line < o.Line || (Line == o.Line && Col < o.Col); }
+  };
+  TPlace Caret() const { return Clamped(FCaret); }
+  TPlace Anchor() const { return Clamped(FAnchor); }
+  int SelStart() const { return OffsetOf(std::min(Caret(), Anchor())); }
+  int SelLength() const { return OffsetOf(std::max(Caret(), Anchor())) - SelStart(); }
+  // SelStart's count for a place, and the place of a count.
+  int OffsetOf(const TPlace& place) const;
+  TPlace PlaceOf(int offset) const;
+
   unsigned WantedKeys() const override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
+  // Text a person types that no key produces (characters beyond ASCII).
+  void UserTypeText(const std::string& text);
+  // A click before character `offset` (as SelStart counts); with `extend`
+  // the selection runs from where it began to there.
+  void UserPlaceCaret(int offset, bool extend);
 
  private:
   void UserChanged();
+  TPlace Clamped(TPlace p) const;
+  void MoveCaret(TPlace to, bool extend);
+  // Replaces the selection by `text` (a line break: "\r"); false when
+  // nothing changed.
+  bool UserReplace(const std::string& text);
   TStringList FLines;
+  TPlace FAnchor, FCaret;
   bool FReadOnly = false;
   bool FWantReturns = true;
   bool FWantTabs = false;

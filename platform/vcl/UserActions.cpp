@@ -1,6 +1,7 @@
 #include "platform/vcl/UserActions.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DBGrids.h"
@@ -37,6 +38,8 @@ void TUser::ClickControl(TControl& c, int caret, TShiftState shift) {
     if (!Reachable(c)) return;
     if (auto* edit = dynamic_cast<TEdit*>(&c))
       edit->UserPlaceCaret(caret < 0 ? Utf8Length(edit->Text()) : caret, (shift & ssShift) != 0);
+    if (auto* memo = dynamic_cast<TMemo*>(&c))
+      memo->UserPlaceCaret(caret < 0 ? std::numeric_limits<int>::max() : caret, (shift & ssShift) != 0);
     c.UserMouseDown(mbLeft, shift, 0, 0);
     c.UserMouseUp(mbLeft, shift, 0, 0);
     c.UserClick();
@@ -46,7 +49,9 @@ void TUser::ClickControl(TControl& c, int caret, TShiftState shift) {
 void TUser::Click(const std::string& name) { ClickControl(Get<TControl>(name), -1, 0); }
 
 void TUser::ClickAt(const std::string& edit, int pos, TShiftState shift) {
-  ClickControl(Get<TEdit>(edit), std::max(pos, 0), shift);
+  TControl& c = Get<TControl>(edit);
+  if (!dynamic_cast<TEdit*>(&c) && !dynamic_cast<TMemo*>(&c)) throw EUserAction(edit + " has no caret");
+  ClickControl(c, std::max(pos, 0), shift);
 }
 
 void TUser::DoubleClick(const std::string& name) {
@@ -119,6 +124,7 @@ void TUser::TypeText(const std::string& text) {
 
 void TUser::TypeChars(TWinControl& c, const std::string& text) {
   auto* edit = dynamic_cast<TEdit*>(&c);
+  auto* memo = dynamic_cast<TMemo*>(&c);
   auto* dataGrid = dynamic_cast<TwwDBGrid*>(&c);
   const THandle h = c.Handle();
   for (size_t i = 0; i < text.size();) {
@@ -135,6 +141,7 @@ void TUser::TypeChars(TWinControl& c, const std::string& text) {
     } else {
       size_t len = ch >= 0xF0 ? 4 : ch >= 0xE0 ? 3 : 2;
       if (edit) edit->UserTypeText(text.substr(i, len));
+      else if (memo) memo->UserTypeText(text.substr(i, len));
       else if (dataGrid) dataGrid->UserTypeText(text.substr(i, len));
       i += len;
     }

@@ -46,8 +46,9 @@ class TUser {
   void ClickEditButton(const std::string& name);
   // Moves the focus there, as a click into the control does.
   void Focus(const std::string& name);
-  // A click into an edit before character `pos` (past the end: after the
-  // text); with Shift the selection runs from its start to there.
+  // A click into an edit or memo before character `pos` (SelStart's count;
+  // past the end: after the text); with Shift the selection runs from its
+  // start to there.
   void ClickAt(const std::string& edit, int pos, TShiftState shift = 0);
 
   // Keyboard.

@@ -125,6 +125,43 @@ TEST_F(ShownForm, TypingGoesWhereTheCaretOrSelectionIs) {
   }
 }
 
+TEST_F(ShownForm, MemoTypingGoesWhereTheCaretOrSelectionIs) {
+  auto* other = Add<TEdit>("other");
+  auto* memo = Add<TMemo>("m");
+  struct Case {
+    const char* actions;  // over the lines "ab", "cd"
+    std::vector<std::string> lines;
+    int selStart, selLength;
+  };
+  const Case cases[] = {
+      {"caret m 4; keys X", {"ab", "Xcd"}, 5, 0},  // "ab" and its line break before
+      {"caret m 1; key enter; keys Z", {"a", "Zb", "cd"}, 4, 0},
+      {"caret m 5; key back; key back", {"abd"}, 2, 0},
+      {"caret m 2; key del", {"abcd"}, 2, 0},
+      {"caret m 3; keys Y", {"abY", "cd"}, 3, 0},  // between CR and LF: the line's end
+      {"caret m 0; key down; key end; keys !", {"ab", "cd!"}, 7, 0},
+      {"caret m 6; key up; key home shift; keys 东部", {"东部", "cd"}, 2, 0},
+      {"caret m 1; key right shift; key down shift", {"ab", "cd"}, 1, 5},
+      {"caret m 1; key right shift; key down shift; key del", {"a"}, 1, 0},
+      {"caret m 1; caret m 5 shift; keys -", {"a-d"}, 2, 0},
+      {"click m; keys .", {"ab", "cd."}, 7, 0},
+      {"caret m 2; key end ctrl shift; key back", {"ab"}, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.actions);
+    memo->Lines().SetText("ab\r\ncd\r\n");
+    other->SetFocus();
+    ParseFormActions(c.actions)(user);
+    EXPECT_EQ(std::vector<std::string>(memo->Lines().begin(), memo->Lines().end()), c.lines);
+    EXPECT_EQ(memo->SelStart(), c.selStart);
+    EXPECT_EQ(memo->SelLength(), c.selLength);
+  }
+  memo->SetReadOnly(true);
+  memo->Lines().SetText("ab\r\n");
+  ParseFormActions("caret m 1; key del; key back; keys x")(user);
+  EXPECT_EQ(memo->Lines()[0], "ab");
+}
+
 TEST_F(ShownForm, EditSelectionFromCode) {
   auto* edit = Add<TEdit>("ed");
   edit->OnChange = Logger("change");
