@@ -664,7 +664,13 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
     w->verticalHeader()->setFixedWidth(14);
     Hook(w->viewport(), b);
     b.Widget = w;
-    b.Sync = [grid, w] {
+    // The caret of the cell being edited.
+    auto* caret = new QWidget(w->viewport());
+    caret->setAttribute(Qt::WA_TransparentForMouseEvents);
+    caret->setAutoFillBackground(true);
+    caret->setBackgroundRole(QPalette::WindowText);
+    caret->hide();
+    b.Sync = [grid, w, caret] {
       const std::vector<TwwGridColumn> columns = grid->Columns();
       const std::vector<TwwGridRow> rows = grid->ShownRows();
       const int digit = w->fontMetrics().horizontalAdvance('0');
@@ -700,6 +706,21 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
                                                QItemSelectionModel::NoUpdate);
           w->scrollTo(w->model()->index(row, 0));
         }
+      }
+      QRect mark;
+      for (size_t r = 0; r < rows.size() && grid->EditorMode(); ++r) {
+        if (!rows[r].Current) continue;
+        const QRect cell = w->visualRect(w->model()->index(static_cast<int>(r), grid->SelectedIndex()));
+        const QString text = Q(grid->EditText());
+        const int margin = w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QString before = text.left(QtIndex(text, grid->EditCaret()));
+        const int x = cell.left() + margin + w->fontMetrics().horizontalAdvance(before);
+        mark = QRect(x, cell.top() + 2, 1, std::max(1, cell.height() - 4));
+      }
+      caret->setVisible(!mark.isEmpty());
+      if (!mark.isEmpty()) {
+        caret->setGeometry(mark);
+        caret->raise();
       }
     };
     return;
