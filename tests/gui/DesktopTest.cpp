@@ -37,6 +37,16 @@ class Desktop : public GuiTest {
 
 // The widget is what a person sees at its middle: nothing of another
 // control covers it there.
+// From the unit dictionary's reports page: the second available report
+// assigned to the marked units, and the dictionary closed.
+void AssignTheSecondReport(TPerson& person) {
+        person.At("FmDWZD", [](QWidget& w) { Click(w, "BtnQuery"); });
+        person.At("FmSBBB", [](QWidget& w) { ClickRow(w, "lvSrc", 1); });
+        person.At("FmSBBB", [](QWidget& w) { Click(w, "sbAdd"); });
+        person.At("FmSBBB", [](QWidget& w) { Click(w, "btnOK"); });
+        person.At("FmDWZD", [](QWidget& w) { Click(w, "BtnExit"); });
+}
+
 ::testing::AssertionResult Seen(QWidget& window, const char* name) {
   QWidget& w = Widget(window, name);
   if (!w.isVisible()) return ::testing::AssertionFailure() << name << " is hidden";
@@ -163,11 +173,7 @@ TEST_P(Desktop, UnitDictionaryMarksUnitsAndAssignsAReportAsTheAnswerFileDoes) {
           EXPECT_EQ(ticked, 2);  // the marks show
           PickTab(w, "PageCtrl", 1);
         });
-        person.At("FmDWZD", [](QWidget& w) { Click(w, "BtnQuery"); });
-        person.At("FmSBBB", [](QWidget& w) { ClickRow(w, "lvSrc", 1); });
-        person.At("FmSBBB", [](QWidget& w) { Click(w, "sbAdd"); });
-        person.At("FmSBBB", [](QWidget& w) { Click(w, "btnOK"); });
-        person.At("FmDWZD", [](QWidget& w) { Click(w, "BtnExit"); });
+        AssignTheSecondReport(person);
       },
       tables);
   EXPECT_EQ(shown, scripted);
@@ -215,11 +221,7 @@ TEST_P(Desktop, AClickOnANodesBoxMarksItAsSpaceDoes) {
           EXPECT_EQ(marked(w), QStringList{"0102"});
           PickTab(w, "PageCtrl", 1);
         });
-        person.At("FmDWZD", [](QWidget& w) { Click(w, "BtnQuery"); });
-        person.At("FmSBBB", [](QWidget& w) { ClickRow(w, "lvSrc", 1); });
-        person.At("FmSBBB", [](QWidget& w) { Click(w, "sbAdd"); });
-        person.At("FmSBBB", [](QWidget& w) { Click(w, "btnOK"); });
-        person.At("FmDWZD", [](QWidget& w) { Click(w, "BtnExit"); });
+        AssignTheSecondReport(person);
       },
       tables);
   EXPECT_EQ(shown, scripted);
