@@ -110,6 +110,20 @@ void TEdit::MoveCaret(int pos, bool extend) {
 
 void TEdit::UserPlaceCaret(int pos, bool extend) { MoveCaret(pos, extend); }
 
+void TEdit::UserDblClick() {
+  auto blank = [this](int i) {
+    const char c = FText[Utf8Offset(FText, i)];
+    return c == ' ' || c == '\t';
+  };
+  const int length = Utf8Length(FText);
+  int from = FCaret, to = FCaret;
+  while (from > 0 && !blank(from - 1)) --from;
+  while (to < length && !blank(to)) ++to;
+  FAnchor = from;
+  FCaret = to;
+  TWinControl::UserDblClick();
+}
+
 bool TEdit::UserReplace(int from, int to, const std::string& text) {
   const size_t a = Utf8Offset(FText, from), z = Utf8Offset(FText, to);
   if (FMaxLength > 0 && text.size() && Utf8Length(FText) - (to - from) + Utf8Length(text) > FMaxLength) return false;

@@ -19,7 +19,8 @@
 //   selection, or the character before or after the caret. Left, Right,
 //   Home and End move the caret (with Shift they move the selection's free
 //   end). Entering an edit by the keyboard selects its whole text; a click
-//   places the caret (UserPlaceCaret). SetText from code puts the caret at 0.
+//   places the caret (UserPlaceCaret), a double click selects the word
+//   there. SetText from code puts the caret at 0.
 // - TComboBox: ItemIndex from code selects without events; an index outside
 //   -1..Count-1 is ignored. Clearing the items clears the selection. A
 //   person's choice of an item runs OnClick, then OnSelect when assigned, or
@@ -132,6 +133,9 @@ class TEdit : public TWinControl {
   // A click at character `pos`; with `extend` (Shift held) the selection
   // runs from where it began to there.
   void UserPlaceCaret(int pos, bool extend);
+  // A double click selects the word at the caret (the run of characters
+  // between blanks).
+  void UserDblClick() override;
 
  protected:
   virtual void Change();

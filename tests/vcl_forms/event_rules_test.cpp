@@ -112,6 +112,8 @@ TEST_F(ShownForm, TypingGoesWhereTheCaretOrSelectionIs) {
       {"东部集团", "caret ed 4; key home shift; keys 北方", "北方", 2, 0},
       {"abcdef", "caret ed 0; keys Z", "abcdef", 0, 0, 6},  // full
       {"abcdef", "caret ed 0; key right shift; keys Z", "Zbcdef", 1, 0, 6},  // the selection makes room
+      {"East Group Ltd", "caret ed 7; dblclick ed; keys Co", "East Co Ltd", 7, 0},  // the word clicked
+      {"East Group Ltd", "caret ed 10; dblclick ed", "East Group Ltd", 5, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + ": " + c.actions);
