@@ -30,6 +30,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <set>
 
@@ -139,6 +140,13 @@ int QtIndex(const QString& text, int chars) {
 }
 
 int CharIndex(const QString& text, int qtIndex) { return static_cast<int>(text.left(qtIndex).toUcs4().size()); }
+
+// The x in a table's viewport of the gap before character `chars` of the
+// text a cell shows.
+int CellTextX(const QTableWidget& view, const QModelIndex& cell, const QString& text, int chars) {
+  const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+  return view.visualRect(cell).left() + margin + view.fontMetrics().horizontalAdvance(text.left(QtIndex(text, chars)));
+}
 
 // An edit's text, and while it has the focus its caret and selection: the
 // widget never keeps a caret of its own, so what is typed goes where it shows.
@@ -710,11 +718,9 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
       QRect mark;
       for (size_t r = 0; r < rows.size() && grid->EditorMode(); ++r) {
         if (!rows[r].Current) continue;
-        const QRect cell = w->visualRect(w->model()->index(static_cast<int>(r), grid->SelectedIndex()));
-        const QString text = Q(grid->EditText());
-        const int margin = w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-        const QString before = text.left(QtIndex(text, grid->EditCaret()));
-        const int x = cell.left() + margin + w->fontMetrics().horizontalAdvance(before);
+        const QModelIndex index = w->model()->index(static_cast<int>(r), grid->SelectedIndex());
+        const QRect cell = w->visualRect(index);
+        const int x = CellTextX(*w, index, Q(grid->EditText()), grid->EditCaret());
         mark = QRect(x, cell.top() + 2, 1, std::max(1, cell.height() - 4));
       }
       caret->setVisible(!mark.isEmpty());
@@ -1224,11 +1230,22 @@ bool TFormWindow::Mouse(TBinding& b, QObject* watched, QEvent* event) {
     if (dbl) Act([name](TUser& u) { u.DoubleClick(name); });
     return true;
   }
-  if (dynamic_cast<TwwDBGrid*>(b.Control)) {
+  if (auto* grid = dynamic_cast<TwwDBGrid*>(b.Control)) {
     auto* view = qobject_cast<QTableWidget*>(b.Widget.data());
     const QModelIndex index = view->indexAt(pos);
     if (!index.isValid()) return true;
     const int row = index.row(), col = index.column();
+    if (press && grid->EditorMode() && index == view->currentIndex() && col == grid->SelectedIndex()) {
+      // In the cell being edited: the caret goes to the nearest gap between characters.
+      const QString text = Q(grid->EditText());
+      int at = 0;
+      for (int i = 0, best = INT_MAX; i <= static_cast<int>(text.toUcs4().size()); ++i) {
+        const int gap = std::abs(CellTextX(*view, index, text, i) - pos.x());
+        if (gap < best) best = gap, at = i;
+      }
+      Act([name, at](TUser& u) { u.ClickAt(name, at); });
+      return true;
+    }
     if (press) Act([name, row, col, shift](TUser& u) { u.ClickCell(name, col, row, shift); });
     if (dbl) Act([name](TUser& u) { u.DoubleClick(name); });
     return true;

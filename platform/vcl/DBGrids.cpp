@@ -191,6 +191,10 @@ void TwwDBGrid::TypeIntoCell(const std::string& text) {
   EditCell(FEditCaret, FEditCaret, text);
 }
 
+void TwwDBGrid::UserPlaceCaret(int pos) {
+  if (FEditorMode) FEditCaret = std::clamp(pos, 0, Utf8Length(FEditText));
+}
+
 void TwwDBGrid::EditCell(int from, int to, const std::string& text) {
   TField* field = SelectedField();
   if (!field) return;

@@ -17,9 +17,9 @@
 //   state and replaces the cell's value by what is typed; each character is
 //   written into the field at once (so the field's edit mask sets its case),
 //   up to the field's Size in characters. While the cell is edited it has a
-//   caret (EditCaret, in characters): typing goes in there, Left, Right,
-//   Home and End move it, Backspace and Delete take the character before
-//   and after it. Enter ends the cell's editing; the record posts when the
+//   caret (EditCaret, in characters): typing goes in there, a click in the
+//   cell, Left, Right, Home and End move it, Backspace and Delete take the
+//   character before and after it. Enter ends the cell's editing; the record posts when the
 //   row is left.
 // - Selection of rows: SelectedList holds the bookmarks of the selected
 //   records in the order they were selected, each once; SelectRecord,
@@ -120,6 +120,8 @@ class TwwDBGrid : public TWinControl, private TDataSourceLink {
   bool EditorMode() const { return FEditorMode; }
   const std::string& EditText() const { return FEditText; }
   int EditCaret() const { return FEditCaret; }
+  // A click in the cell being edited, before its character `pos`.
+  void UserPlaceCaret(int pos);
 
   unsigned WantedKeys() const override;
   void KeyDown(Word& Key, TShiftState Shift) override;

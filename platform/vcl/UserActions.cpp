@@ -50,6 +50,10 @@ void TUser::Click(const std::string& name) { ClickControl(Get<TControl>(name), -
 
 void TUser::ClickAt(const std::string& edit, int pos, TShiftState shift) {
   TControl& c = Get<TControl>(edit);
+  if (auto* grid = dynamic_cast<TwwDBGrid*>(&c); grid && grid->EditorMode()) {
+    Act(*grid, [&] { grid->UserPlaceCaret(pos); });
+    return;
+  }
   if (!dynamic_cast<TEdit*>(&c) && !dynamic_cast<TMemo*>(&c)) throw EUserAction(edit + " has no caret");
   ClickControl(c, std::max(pos, 0), shift);
 }

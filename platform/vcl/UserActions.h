@@ -48,7 +48,7 @@ class TUser {
   void Focus(const std::string& name);
   // A click into an edit or memo before character `pos` (SelStart's count;
   // past the end: after the text); with Shift the selection runs from its
-  // start to there.
+  // start to there. In a data grid: into the cell being edited.
   void ClickAt(const std::string& edit, int pos, TShiftState shift = 0);
 
   // Keyboard.

@@ -198,6 +198,13 @@ TEST_F(DataGrid, TheCellBeingEditedHasACaretTheKeysMove) {
   EXPECT_EQ(cds->RecNo(), 1);  // editing over, Home is the first row again
   goTo(3);
   EXPECT_EQ(small->AsString(), "QBCDEXF1");
+  grid->UserPlaceCaret(2);  // not editing: nothing to place
+  EXPECT_FALSE(grid->EditorMode());
+  grid->UserTypeText("abc");
+  grid->UserPlaceCaret(1);  // a click after the cell's first character
+  grid->UserTypeText("z");
+  EXPECT_EQ(small->AsString(), "AZBC");
+  key(VK_ESCAPE);
 }
 
 TEST_F(DataGrid, TypingIsIgnoredWhereCellsCannotBeEdited) {
