@@ -10,37 +10,45 @@ object FmSBBB: TFmSBBB
   KeyPreview = True
   OnShow = FormShow
   OnKeyDown = FormKeyDown
-  object Label4: TLabel
-    Left = 8
-    Top = 12
-    Width = 60
-    Height = 13
-    Caption = '金额单位：'
-  end
-  object RptTz: TComboBox
-    Left = 72
-    Top = 8
-    Width = 120
-    Height = 21
-    Style = csDropDownList
+  object PnlFilter: TPanel
+    Left = 0
+    Top = 0
+    Width = 556
+    Height = 36
+    Align = alTop
     TabOrder = 0
-    OnChange = RptTzChange
-  end
-  object Label6: TLabel
-    Left = 208
-    Top = 12
-    Width = 60
-    Height = 13
-    Caption = '上报性质：'
-  end
-  object RptType: TComboBox
-    Left = 272
-    Top = 8
-    Width = 120
-    Height = 21
-    Style = csDropDownList
-    TabOrder = 1
-    OnChange = RptTzChange
+    object Label4: TLabel
+      Left = 8
+      Top = 12
+      Width = 60
+      Height = 13
+      Caption = '金额单位：'
+    end
+    object RptTz: TComboBox
+      Left = 72
+      Top = 8
+      Width = 120
+      Height = 21
+      Style = csDropDownList
+      TabOrder = 0
+      OnChange = RptTzChange
+    end
+    object Label6: TLabel
+      Left = 208
+      Top = 12
+      Width = 60
+      Height = 13
+      Caption = '上报性质：'
+    end
+    object RptType: TComboBox
+      Left = 272
+      Top = 8
+      Width = 120
+      Height = 21
+      Style = csDropDownList
+      TabOrder = 1
+      OnChange = RptTzChange
+    end
   end
   object PnlSBBB: TPanel
     Left = 324
@@ -251,24 +259,32 @@ object FmSBBB: TFmSBBB
     ViewStyle = vsReport
     OnDblClick = sbDelClick
   end
-  object btnOK: TButton
-    Left = 388
-    Top = 344
-    Width = 75
-    Height = 25
-    Caption = '确定(&K)'
-    Default = True
-    ModalResult = 1
-    TabOrder = 2
-  end
-  object btnCancel: TButton
-    Left = 472
-    Top = 344
-    Width = 75
-    Height = 25
-    Caption = '取消(&C)'
-    ModalResult = 2
-    TabOrder = 3
+  object PnlCommand: TPanel
+    Left = 0
+    Top = 336
+    Width = 556
+    Height = 40
+    Align = alBottom
+    TabOrder = 1
+    object btnOK: TButton
+      Left = 388
+      Top = 8
+      Width = 75
+      Height = 25
+      Caption = '确定(&K)'
+      Default = True
+      ModalResult = 1
+      TabOrder = 0
+    end
+    object btnCancel: TButton
+      Left = 472
+      Top = 8
+      Width = 75
+      Height = 25
+      Caption = '取消(&C)'
+      ModalResult = 2
+      TabOrder = 1
+    end
   end
   object BbxzQuery: TClientDataSet
     ProviderName = 'qLCSBXZ'

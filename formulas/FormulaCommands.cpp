@@ -80,6 +80,10 @@ struct TKindDeletion {
   const char* Table;
 };
 
+// A deletion has no consolidation mode or recalculation to choose.
+void OnlyDeletionOptions(TGrelmSelectDlg&) {}
+void OnlyDeletionOptions(TOpenLbTabDailog& dialog) { dialog.SetRunOptions(false); }
+
 template <class Dialog>
 std::int32_t RunFormulaDeletion(TCommandFrame& frame, const TKindDeletion (&kinds)[2], const char* questionKey,
                                 const char* promptKey, const char* refusalKey, const char* rightsTable,
@@ -91,6 +95,7 @@ std::int32_t RunFormulaDeletion(TCommandFrame& frame, const TKindDeletion (&kind
   // Without a kind of its own the command has no caption and no table.
   if (!deletion) return 0;
   TSelectionDialogHold<Dialog> dialog;
+  OnlyDeletionOptions(*dialog);
   return RunStoredDeletion(frame, *dialog, *deletion);
 }
 

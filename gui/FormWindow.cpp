@@ -14,11 +14,15 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -26,6 +30,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <set>
 
@@ -127,6 +132,38 @@ void SetText(W* w, const QString& text) {
   if (w->text() != text) w->setText(text);
 }
 
+// The edits count characters; QString counts UTF-16 units.
+int QtIndex(const QString& text, int chars) {
+  int i = 0;
+  for (; i < text.size() && chars > 0; --chars) i += text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+  return i;
+}
+
+int CharIndex(const QString& text, int qtIndex) { return static_cast<int>(text.left(qtIndex).toUcs4().size()); }
+
+// The x in a table's viewport of the gap before character `chars` of the
+// text a cell shows.
+int CellTextX(const QTableWidget& view, const QModelIndex& cell, const QString& text, int chars) {
+  const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+  return view.visualRect(cell).left() + margin + view.fontMetrics().horizontalAdvance(text.left(QtIndex(text, chars)));
+}
+
+// An edit's text, and while it has the focus its caret and selection: the
+// widget never keeps a caret of its own, so what is typed goes where it shows.
+void ShowEdit(QLineEdit* w, const TEdit& edit) {
+  SetText(w, Q(edit.Text()));
+  if (!edit.Focused()) {
+    if (w->hasSelectedText()) w->deselect();
+    return;
+  }
+  const QString text = w->text();
+  const int caret = QtIndex(text, edit.Caret());
+  const int anchor =
+      QtIndex(text, edit.Caret() == edit.SelStart() ? edit.SelStart() + edit.SelLength() : edit.SelStart());
+  if (anchor == caret) w->setCursorPosition(caret);
+  else w->setSelection(anchor, caret - anchor);
+}
+
 void SetText(QGroupBox* w, const QString& text) {
   if (w->title() != text) w->setTitle(text);
 }
@@ -188,6 +225,28 @@ void FillMenu(QMenu& qmenu, const TMenuItem& item, const std::function<void(cons
   }
 }
 
+// A dotted rectangle over the focused control, as the class library's
+// controls draw their focus, so a Tab is seen on every control; it takes no
+// mouse events.
+class TFocusMark : public QWidget {
+ public:
+  explicit TFocusMark(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FocusMark"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::WindowText));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+
 }  // namespace
 
 TFormWindow::TFormWindow(TForm& form, QWidget* owner, std::function<void(TAction)> act, TMenuRunner runMenu)
@@ -202,10 +261,8 @@ TFormWindow::TFormWindow(TForm& form, QWidget* owner, std::function<void(TAction
   }
   setWindowFlags(flags);
   ApplyFont(*this, form.Font());
-  const int w = form.ClientWidth() > 0 ? form.ClientWidth() : std::max(form.Width() - 8, 100);
-  const int h = form.ClientHeight() > 0 ? form.ClientHeight() : std::max(form.Height() - 27, 60);
-  resize(w, h);
-  if (form.BorderStyle() != bsSizeable && form.BorderStyle() != bsSizeToolWin) setFixedSize(w, h);
+  FFormPlace = QPoint(form.Left(), form.Top());
+  FFocusMark = new TFocusMark(this);
   qApp->installEventFilter(this);
   Refresh();
 }
@@ -361,12 +418,13 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
       QList<QRadioButton*> buttons = w->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
       const int n = group->Items().Count();
       bool same = buttons.size() == n;
-      for (int i = 0; same && i < n; ++i) same = buttons[i]->text() == Q(group->Items()[i]);
+      for (int i = 0; same && i < n; ++i) same = buttons[i]->property("item").toString() == Q(group->Items()[i]);
       if (!same) {
         qDeleteAll(buttons);
         buttons.clear();
         for (int i = 0; i < n; ++i) {
           auto* r = new QRadioButton(Q(group->Items()[i]), w);
+          r->setProperty("item", Q(group->Items()[i]));
           r->setAutoExclusive(false);
           r->setObjectName(Q(name + "." + std::to_string(i)));
           QObject::connect(r, &QRadioButton::clicked, r, [this, name, i] {
@@ -386,6 +444,12 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
         const int col = rows ? i / rows : 0, row = rows ? i % rows : 0;
         buttons[i]->setGeometry(8 + col * colWidth, top + row * rowHeight, colWidth - 4, std::min(rowHeight, 20));
         buttons[i]->setChecked(i == group->ItemIndex());
+        // An item wider than its column: cut, and whole as the tooltip.
+        const QString item = Q(group->Items()[i]);
+        const QFontMetrics fm = buttons[i]->fontMetrics();
+        const bool cut = fm.horizontalAdvance(item) > colWidth - 4 - 22;
+        SetText(buttons[i], cut ? fm.elidedText(item, Qt::ElideRight, colWidth - 4 - 22) : item);
+        buttons[i]->setToolTip(cut ? item : QString());
       }
     };
     b.Container = w;
@@ -416,7 +480,7 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
       edit->setGeometry(0, 0, std::max(1, w->width() - bw), h);
       up->setGeometry(w->width() - bw, 0, bw, h / 2);
       down->setGeometry(w->width() - bw, h / 2, bw, h - h / 2);
-      SetText(edit, Q(spin->Text()));
+      ShowEdit(edit, *spin);
       edit->setReadOnly(spin->ReadOnly());
     };
     return;
@@ -437,7 +501,7 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
       const int bw = std::min(w->height(), 22);
       edit->setGeometry(0, 0, std::max(1, w->width() - bw), w->height());
       button->setGeometry(w->width() - bw, 0, bw, w->height());
-      SetText(edit, Q(comboEdit->Text()));
+      ShowEdit(edit, *comboEdit);
       edit->setReadOnly(comboEdit->ReadOnly() || !comboEdit->DirectInput());
     };
     return;
@@ -447,7 +511,7 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
     Hook(w, b);
     b.Widget = w;
     b.Sync = [edit, w] {
-      SetText(w, Q(edit->Text()));
+      ShowEdit(w, *edit);
       w->setReadOnly(edit->ReadOnly());
       w->setEchoMode(edit->PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
     };
@@ -469,9 +533,20 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
       const QString text = lines.join('\n');
       if (w->toPlainText() != text) {
         w->setPlainText(text);
-        w->moveCursor(QTextCursor::End);
+        w->moveCursor(QTextCursor::End);  // a log shows its last lines
       }
       w->setReadOnly(memo->ReadOnly());
+      // Where typing goes in a memo a person writes in.
+      if (!memo->ReadOnly() && memo->Focused()) {
+        auto at = [w](const TMemo::TPlace& p) {
+          const QTextBlock block = w->document()->findBlockByNumber(p.Line);
+          return block.isValid() ? block.position() + QtIndex(block.text(), p.Col) : 0;
+        };
+        QTextCursor cursor(w->document());
+        cursor.setPosition(at(memo->Anchor()));
+        cursor.setPosition(at(memo->Caret()), QTextCursor::KeepAnchor);
+        if (w->textCursor() != cursor) w->setTextCursor(cursor);
+      }
     };
     return;
   }
@@ -497,7 +572,10 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
         for (const std::string& item : combo->Items()) w->addItem(Q(item));
       }
       w->setCurrentIndex(combo->ItemIndex());
-      if (w->isEditable()) SetText(w->lineEdit(), Q(combo->Text()));
+      if (w->isEditable()) {
+        SetText(w->lineEdit(), Q(combo->Text()));
+        w->lineEdit()->setCursorPosition(static_cast<int>(w->lineEdit()->text().size()));  // typing goes on at the end
+      }
     };
     return;
   }
@@ -594,7 +672,13 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
     w->verticalHeader()->setFixedWidth(14);
     Hook(w->viewport(), b);
     b.Widget = w;
-    b.Sync = [grid, w] {
+    // The caret of the cell being edited.
+    auto* caret = new QWidget(w->viewport());
+    caret->setAttribute(Qt::WA_TransparentForMouseEvents);
+    caret->setAutoFillBackground(true);
+    caret->setBackgroundRole(QPalette::WindowText);
+    caret->hide();
+    b.Sync = [grid, w, caret] {
       const std::vector<TwwGridColumn> columns = grid->Columns();
       const std::vector<TwwGridRow> rows = grid->ShownRows();
       const int digit = w->fontMetrics().horizontalAdvance('0');
@@ -630,6 +714,19 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
                                                QItemSelectionModel::NoUpdate);
           w->scrollTo(w->model()->index(row, 0));
         }
+      }
+      QRect mark;
+      for (size_t r = 0; r < rows.size() && grid->EditorMode(); ++r) {
+        if (!rows[r].Current) continue;
+        const QModelIndex index = w->model()->index(static_cast<int>(r), grid->SelectedIndex());
+        const QRect cell = w->visualRect(index);
+        const int x = CellTextX(*w, index, Q(grid->EditText()), grid->EditCaret());
+        mark = QRect(x, cell.top() + 2, 1, std::max(1, cell.height() - 4));
+      }
+      caret->setVisible(!mark.isEmpty());
+      if (!mark.isEmpty()) {
+        caret->setGeometry(mark);
+        caret->raise();
       }
     };
     return;
@@ -771,7 +868,10 @@ void TFormWindow::Build(TBinding& b, QWidget* parent) {
     w->setAlignment(Qt::AlignCenter);
     // Opaque, as panels are: a form may stack them and bring one to the front.
     w->setAutoFillBackground(true);
-    if (dynamic_cast<TPanel*>(&c)) w->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    if (dynamic_cast<TPanel*>(&c)) {
+      w->setFrameStyle(QFrame::Panel | QFrame::Raised);
+      Hook(w, b);  // a form may handle a click on a panel (a strip that opens a side panel)
+    }
     b.Widget = w;
     b.Container = w;
     b.Sync = [win, w] { SetText(w, LabelText(win->Caption())); };
@@ -950,10 +1050,43 @@ void TFormWindow::SyncMenu() {
   FMenuBar->show();
 }
 
+// The window's size from the form's, each time the form's changes (a form
+// widening itself), so a person's resizing of a sizeable window stays.
+void TFormWindow::SyncSize() {
+  const int w = FForm.ClientWidth() > 0 ? FForm.ClientWidth() : std::max(FForm.Width() - 8, 100);
+  const int h = FForm.ClientHeight() > 0 ? FForm.ClientHeight() : std::max(FForm.Height() - 27, 60);
+  const QSize size(w, h);
+  if (size != FFormSize) {
+    FFormSize = size;
+    if (FForm.BorderStyle() != bsSizeable && FForm.BorderStyle() != bsSizeToolWin) setFixedSize(size);
+    else resize(size);
+  }
+  const QPoint place(FForm.Left(), FForm.Top());
+  if (place != FFormPlace) {
+    move(pos() + place - FFormPlace);  // a form moving itself
+    FFormPlace = place;
+  }
+}
+
+// Z-order as the parents keep it: Controls(0) at the back, and controls
+// without a window under those with one, as the class library draws them.
+void TFormWindow::SyncZOrder(TWinControl& parent) {
+  for (const bool windowed : {false, true})
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+      TControl* child = parent.Controls(i);
+      if ((dynamic_cast<TWinControl*>(child) != nullptr) != windowed) continue;
+      TBinding* b = Find(child);
+      if (b && b->Widget && !dynamic_cast<TTabSheet*>(child)) b->Widget->raise();
+    }
+  for (int i = 0; i < parent.ControlCount(); ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(parent.Controls(i))) SyncZOrder(*w);
+}
+
 void TFormWindow::Refresh() {
   FRefreshing = true;
   const QString title = Q(FForm.Caption());
   if (windowTitle() != title) setWindowTitle(title);
+  SyncSize();
   Prune();
   BindChildren(FForm);
   SyncMenu();
@@ -973,15 +1106,66 @@ void TFormWindow::Refresh() {
       b->Widget->setEnabled(b->Control->Enabled());
     b->Widget->setToolTip(Q(b->Control->Hint()));
   }
-  // Z-order as the parents keep it: Controls(0) at the back.
-  for (const auto& b : FBindings)
-    if (b->Widget && !dynamic_cast<TTabSheet*>(b->Control)) b->Widget->raise();
+  FitTexts();
+  SyncZOrder(FForm);
   if (FMenuBar) FMenuBar->raise();
-  if (TBinding* focused = Find(FForm.ActiveControl())) {
-    if (focused->FocusTarget && QApplication::focusWidget() != focused->FocusTarget)
-      focused->FocusTarget->setFocus(Qt::OtherFocusReason);
-  }
+  TBinding* focused = Find(FForm.ActiveControl());
+  if (focused && focused->FocusTarget && QApplication::focusWidget() != focused->FocusTarget)
+    focused->FocusTarget->setFocus(Qt::OtherFocusReason);
+  ShowFocus(focused);
   FRefreshing = false;
+}
+
+// A caption wider than its button or box (a language with longer texts):
+// the control widens where its parent leaves room to the right, else the
+// caption is cut with an ellipsis and shown whole as the tooltip.
+void TFormWindow::FitTexts() {
+  for (const auto& b : FBindings) {
+    auto* button = qobject_cast<QAbstractButton*>(b->Widget.data());
+    if (!button || qobject_cast<QToolButton*>(button) || !b->Control->Visible()) continue;
+    const bool box = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+    const QString text = LabelText(b->Control->Caption());
+    const int need = button->fontMetrics().horizontalAdvance(text) + (box ? 22 : 10);
+    if (need <= b->Place.width()) continue;
+    const TBinding* parent = Find(b->Control->Parent());
+    const QRect client = parent ? ClientRect(*parent) : QRect(0, 0, width(), height());
+    QRect wide = b->Place;
+    wide.setWidth(need);
+    bool room = client.contains(wide);
+    for (const auto& other : FBindings)
+      if (room && other.get() != b.get() && other->Control->Parent() == b->Control->Parent() &&
+          other->Control->Visible() && other->Place.intersects(wide) && !other->Place.intersects(b->Place))
+        room = false;
+    if (room) {
+      b->Place = wide;
+      button->setGeometry(wide);
+      continue;
+    }
+    button->setText(button->fontMetrics().elidedText(text, Qt::ElideRight, b->Place.width() - (box ? 22 : 10)));
+    if (b->Control->Hint().empty()) button->setToolTip(text);
+  }
+}
+
+// Edits show the focus by their caret and frame; every other control by
+// the mark drawn over it.
+void TFormWindow::ShowFocus(const TBinding* focused) {
+  QWidget* target = focused ? focused->Widget.data() : nullptr;
+  const auto* combo = focused ? dynamic_cast<const TComboBox*>(focused->Control) : nullptr;
+  if (!target || !target->isVisibleTo(this) || dynamic_cast<const TEdit*>(focused->Control) ||
+      dynamic_cast<const TMemo*>(focused->Control) || (combo && combo->Style() != csDropDownList)) {
+    FFocusMark->hide();
+    return;
+  }
+  const QRect place = QRect(target->mapTo(this, QPoint(0, 0)), target->size()).adjusted(2, 2, -2, -2);
+  // A control another one covers shows its focus no more than itself.
+  QWidget* seen = childAt(place.center());
+  if (seen != target && !target->isAncestorOf(seen)) {
+    FFocusMark->hide();
+    return;
+  }
+  if (FFocusMark->geometry() != place) FFocusMark->setGeometry(place);
+  FFocusMark->show();
+  FFocusMark->raise();
 }
 
 // --- what a person does ---
@@ -1029,15 +1213,39 @@ bool TFormWindow::Mouse(TBinding& b, QObject* watched, QEvent* event) {
     // The branch mark opens and closes the node: the view's own business.
     if (pos.x() < view->visualItemRect(item).left()) return false;
     const int index = item->data(0, Qt::UserRole).toInt();
-    if (press) Act([name, index](TUser& u) { u.Select(name, index); });
+    // The mark's box: a click there is the node picked and Space on it.
+    QStyleOptionViewItem box;
+    box.initFrom(view);
+    box.rect = view->visualItemRect(item);
+    box.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    box.text = item->text(0);
+    const bool onBox = item->data(0, Qt::CheckStateRole).isValid() && button == mbLeft &&
+                       view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &box, view).contains(pos);
+    if (press && onBox)
+      Act([name, index](TUser& u) {
+        u.Select(name, index);
+        u.Press(VK_SPACE);
+      });
+    else if (press) Act([name, index](TUser& u) { u.Select(name, index); });
     if (dbl) Act([name](TUser& u) { u.DoubleClick(name); });
     return true;
   }
-  if (dynamic_cast<TwwDBGrid*>(b.Control)) {
+  if (auto* grid = dynamic_cast<TwwDBGrid*>(b.Control)) {
     auto* view = qobject_cast<QTableWidget*>(b.Widget.data());
     const QModelIndex index = view->indexAt(pos);
     if (!index.isValid()) return true;
     const int row = index.row(), col = index.column();
+    if (press && grid->EditorMode() && index == view->currentIndex() && col == grid->SelectedIndex()) {
+      // In the cell being edited: the caret goes to the nearest gap between characters.
+      const QString text = Q(grid->EditText());
+      int at = 0;
+      for (int i = 0, best = INT_MAX; i <= static_cast<int>(text.toUcs4().size()); ++i) {
+        const int gap = std::abs(CellTextX(*view, index, text, i) - pos.x());
+        if (gap < best) best = gap, at = i;
+      }
+      Act([name, at](TUser& u) { u.ClickAt(name, at); });
+      return true;
+    }
     if (press) Act([name, row, col, shift](TUser& u) { u.ClickCell(name, col, row, shift); });
     if (dbl) Act([name](TUser& u) { u.DoubleClick(name); });
     return true;
@@ -1078,7 +1286,31 @@ bool TFormWindow::Mouse(TBinding& b, QObject* watched, QEvent* event) {
     }
     return true;
   }
-  // Edits and memos: the click that gives them the focus.
+  if (auto* line = qobject_cast<QLineEdit*>(watched)) {
+    // The click places the model's caret; the widget shows it once acted.
+    if (press && button == mbLeft && dynamic_cast<TEdit*>(b.Control)) {
+      const int at = CharIndex(line->text(), line->cursorPositionAt(pos));
+      const TShiftState s = shift & ssShift;
+      Act([name, at, s](TUser& u) { u.ClickAt(name, at, s); });
+    } else if (press && button == mbLeft) {
+      Act([name](TUser& u) { u.Click(name); });
+    }
+    if (dbl) Act([name](TUser& u) { u.DoubleClick(name); });
+    return press || dbl;
+  }
+  if (auto* memo = dynamic_cast<TMemo*>(b.Control); memo && !memo->ReadOnly()) {
+    auto* view = qobject_cast<QPlainTextEdit*>(b.Widget.data());
+    if (press && button == mbLeft) {
+      const QTextCursor at = view->cursorForPosition(pos);
+      const TMemo::TPlace place{at.blockNumber(), CharIndex(at.block().text(), at.positionInBlock())};
+      const int offset = memo->OffsetOf(place);
+      const TShiftState s = shift & ssShift;
+      Act([name, offset, s](TUser& u) { u.ClickAt(name, offset, s); });
+    }
+    if (dbl) Act([name](TUser& u) { u.DoubleClick(name); });
+    return press || dbl;
+  }
+  // Read-only memos: the click that gives them the focus; panels: a click.
   if (press && button == mbLeft) Act([name](TUser& u) { u.Click(name); });
   if (dbl) Act([name](TUser& u) { u.DoubleClick(name); });
   return false;
@@ -1111,6 +1343,14 @@ bool TFormWindow::eventFilter(QObject* watched, QEvent* event) {
       return Key(static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
       return true;
+    case QEvent::MouseMove: {
+      // A drag would select in the widget alone: the model's selection is
+      // made by Shift and a click or the keys.
+      auto it = FHooked.find(watched);
+      if (it == FHooked.end() || !(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) return false;
+      const auto* memo = dynamic_cast<const TMemo*>(it->second->Control);
+      return qobject_cast<QLineEdit*>(watched) || (memo && !memo->ReadOnly());
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {

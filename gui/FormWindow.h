@@ -5,7 +5,9 @@
 //   honoured, tool bars flowing left to right, labels as wide as their
 //   text), with its caption, enabled and visible state and contents.
 //   Refresh() brings the widgets in line with the components: controls that
-//   came or went, moved, changed text, state, rows or focus.
+//   came or went, moved, changed text, state, z-order, rows or focus, and
+//   the window's size and place when the form changed its own. The focused
+//   control is marked by a dotted rectangle (edits by their caret).
 // - Widgets never act on what a person does. A click, double click, tick,
 //   row or node pick, tab pick, menu choice, key or typed text becomes the
 //   user action an answer file would give (TUser), handed to `act`; the
@@ -82,6 +84,10 @@ class TFormWindow : public QDialog {
   void Arrange(TWinControl& parent, const QRect& client);
   QRect ClientRect(const TBinding& b) const;
   void SyncMenu();
+  void SyncSize();
+  void SyncZOrder(TWinControl& parent);
+  void ShowFocus(const TBinding* focused);
+  void FitTexts();
   void Popup(const std::string& control);
   bool Mouse(TBinding& b, QObject* watched, QEvent* event);
   bool Key(QKeyEvent* event);
@@ -95,4 +101,7 @@ class TFormWindow : public QDialog {
   QMenuBar* FMenuBar = nullptr;
   std::string FMenuShape;
   bool FRefreshing = false;
+  QWidget* FFocusMark = nullptr;  // owned as a child
+  QSize FFormSize;    // the form's size last given to the window
+  QPoint FFormPlace;  // the form's place when the window last followed it
 };

@@ -6,14 +6,20 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -32,7 +38,9 @@ QStringList NameFilters(const std::string& filter) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString masks = parts[i + 1];
     masks.replace(';', ' ');
-    out << parts[i] + " (" + masks + ")";
+    // "Submissions (*.inf)|*.inf": the text names its masks already.
+    const QString named = " (" + masks + ")";
+    out << (parts[i].trimmed().endsWith(named.trimmed()) ? parts[i].trimmed() : parts[i] + named);
   }
   return out;
 }
@@ -54,6 +62,18 @@ QMessageBox::StandardButton ButtonOf(int answer) {
     case IDNO: return QMessageBox::No;
     default: return QMessageBox::Ok;
   }
+}
+
+// Room for the size, type and date beside the names: the name column takes
+// what the others leave.
+void WidenColumns(QFileDialog& dialog) {
+  dialog.resize(std::max(dialog.width(), 820), std::max(dialog.height(), 480));
+  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!view) return;
+  QHeaderView* header = view->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int i = 1; i < header->count(); ++i) header->setSectionResizeMode(i, QHeaderView::ResizeToContents);
 }
 
 }  // namespace
@@ -88,6 +108,20 @@ QtDesktop::~QtDesktop() {
   FWindows.clear();
   FProgress.clear();
   if (FWaitCursor) QApplication::restoreOverrideCursor();
+  if (FTranslator) QApplication::removeTranslator(FTranslator.get());
+}
+
+bool QtDesktop::SetLanguage(const std::string& languageId) {
+  if (FTranslator) QApplication::removeTranslator(FTranslator.get());
+  FTranslator.reset();
+  if (languageId != "1") return true;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  QApplication::installTranslator(translator.get());
+  FTranslator = std::move(translator);
+  return true;
 }
 
 TFormWindow* QtDesktop::WindowOf(const TForm& form) const {
@@ -98,7 +132,21 @@ TFormWindow* QtDesktop::WindowOf(const TForm& form) const {
 QWidget* QtDesktop::OwnerWindow(THandle owner) const {
   for (const auto& [form, window] : FWindows)
     if (form->Handle() == owner) return window.get();
-  return nullptr;  // the host's window
+  // The host's window is never shown: a window over it stands over the
+  // window the person works in, so it cannot hide behind it or be left
+  // alone minimised.
+  if (QWidget* modal = QApplication::activeModalWidget())
+    for (const auto& [form, window] : FWindows)
+      if (window.get() == modal) return modal;
+  return nullptr;
+}
+
+QtDesktop::TArrowWhileWaiting::TArrowWhileWaiting(bool busy) : FBusy(busy) {
+  if (FBusy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+QtDesktop::TArrowWhileWaiting::~TArrowWhileWaiting() {
+  if (FBusy) QApplication::restoreOverrideCursor();
 }
 
 void QtDesktop::Shot(QWidget& window) {
@@ -116,6 +164,7 @@ int QtDesktop::Exec(QDialog& dialog) {
     Shot(dialog);
     if (OnWaiting) OnWaiting(&dialog);
   });
+  const TArrowWhileWaiting arrow(FWaitCursor);
   return dialog.exec();
 }
 
@@ -140,6 +189,7 @@ void QtDesktop::FormShown(TForm& form, THandle owner) {
       Shot(menu);
       if (OnWaiting) OnWaiting(&menu);
     });
+    const TArrowWhileWaiting arrow(FWaitCursor);
     return menu.exec(at);
   };
   auto window = std::make_unique<TFormWindow>(form, OwnerWindow(owner), queue, runMenu);
@@ -172,7 +222,11 @@ bool QtDesktop::NextAction(TForm& form) {
       QTimer::singleShot(0, window, [this, window] {
         if (OnWaiting) OnWaiting(window);
       });
-    const int rc = wait.exec();
+    int rc = 0;
+    {
+      const TArrowWhileWaiting arrow(FWaitCursor);
+      rc = wait.exec();
+    }
     FLoops.pop_back();
     if (rc != 0 || queued.empty()) return false;
   }
@@ -194,7 +248,17 @@ void QtDesktop::FormClosed(TForm& form, int modalResult) {
   if (FPlayer) FPlayer->FormClosed(form, modalResult);
   FQueued.erase(&form);
   FOwners.erase(&form);
-  FWindows.erase(&form);
+  auto it = FWindows.find(&form);
+  if (it == FWindows.end()) return;
+  // A window over this one that outlives it (a progress window) stays, on
+  // its own now: it is not the closing window's to delete.
+  for (QObject* child : it->second->children())
+    if (auto* w = qobject_cast<QWidget*>(child); w && w->isWindow()) {
+      const bool shown = w->isVisible();
+      w->setParent(nullptr, w->windowFlags());
+      if (shown) w->show();
+    }
+  FWindows.erase(it);
 }
 
 // --- boxes and dialogs ---
@@ -264,6 +328,7 @@ bool QtDesktop::FileDialog(TFileDialogRequest& request) {
   if (!request.DefaultExt.empty()) dialog.setDefaultSuffix(Q(request.DefaultExt));
   if (request.Save && !request.OverwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.FileName.empty()) dialog.selectFile(Q(request.FileName));
+  WidenColumns(dialog);
   if (Exec(dialog) != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;
@@ -282,6 +347,7 @@ bool QtDesktop::SelectDirectory(TDirectoryRequest& request) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   dialog.setFileMode(QFileDialog::Directory);
+  WidenColumns(dialog);
   if (Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   request.Directory = dialog.selectedFiles().front().toStdString();
   return true;

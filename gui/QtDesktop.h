@@ -12,12 +12,15 @@
 //   answers the boxes and dialogs.
 // - Message boxes show their icon and buttons; closing one answers as its
 //   close box does (BoxCloseAnswer). A choice shows its own buttons; closing
-//   it answers 0. Open and save dialogs take the filter ("text|mask|..."),
+//   it answers 0. Open and save dialogs take the filter ("text|mask|...",
+//   a text that already ends in its masks shown as it is),
 //   the start folder and name, the default extension, multiple selection and
 //   the overwrite question; the directory dialog shows folders only.
-// - Progress windows show over their owner and repaint at each update while
-//   the work runs (a person's input waits meanwhile). A cursor other than
-//   crDefault is the hourglass. The shell's open hands the file to the
+// - Every window stands over its owner's window, or over the window the
+//   person works in when its owner is the host's (unseen) window. Progress
+//   windows repaint at each update while the work runs (a person's input
+//   waits meanwhile). A cursor other than crDefault is the hourglass, but
+//   the arrow shows while a window or box waits for the person. The shell's open hands the file to the
 //   desktop's viewer unless OpenFiles is off.
 // - With a ShotFolder, each window is written as a PNG ("NNN-NAME.png",
 //   numbered in order) every time it waits for input, boxes and popup menus
@@ -39,6 +42,7 @@
 #include "platform/vcl/Desktop.h"
 
 class QApplication;
+class QTranslator;
 class QEventLoop;
 class QProgressBar;
 class QLabel;
@@ -65,6 +69,10 @@ class QtDesktop : public TDesktop {
   void GiveUp();
   // The family that shows Chinese texts, or the default one.
   static QString CjkFontFamily();
+  // Qt's own dialogs and buttons (file dialogs, box buttons) in the host's
+  // language: "1" Chinese, anything else Qt's English. False when the
+  // translation is not installed.
+  bool SetLanguage(const std::string& languageId);
 
   void FormShown(TForm& form, THandle owner) override;
   bool NextAction(TForm& form) override;
@@ -81,6 +89,17 @@ class QtDesktop : public TDesktop {
 
  private:
   struct TProgressWindow;
+  // The arrow over the hourglass while a window waits for the person.
+  class TArrowWhileWaiting {
+   public:
+    explicit TArrowWhileWaiting(bool busy);
+    ~TArrowWhileWaiting();
+    TArrowWhileWaiting(const TArrowWhileWaiting&) = delete;
+    TArrowWhileWaiting& operator=(const TArrowWhileWaiting&) = delete;
+
+   private:
+    bool FBusy;
+  };
   QWidget* OwnerWindow(THandle owner) const;
   void Shot(QWidget& window);
   // Runs a dialog modally, with a shot and OnWaiting once it shows.
@@ -91,6 +110,7 @@ class QtDesktop : public TDesktop {
   std::string FProgramName = "mvtl";
   char* FArgv[2] = {nullptr, nullptr};
   std::unique_ptr<QApplication> FOwnApp;
+  std::unique_ptr<QTranslator> FTranslator;
   TDesktop* FPlayer = nullptr;
   std::map<const TForm*, std::unique_ptr<TFormWindow>> FWindows;
   std::map<const TForm*, std::deque<TFormWindow::TAction>> FQueued;

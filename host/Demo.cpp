@@ -303,6 +303,7 @@ int RunDemo(const std::vector<std::string>& args) {
       // A person receives the demo group's data at the real desktop.
       THostDesktopOptions shown;
       shown.Gui = true;
+      shown.Language = client->MultLang->GetCurrentLanguagesID();
       THostDesktop desktop(shown);
       THostParam param{};
       param.HostApp = &PlatformApplication();

@@ -39,6 +39,8 @@ THostDesktop::THostDesktop(const THostDesktopOptions& options) {
     auto gui = std::make_unique<QtDesktop>();
     gui->SetPlayer(FScript.get());
     gui->ShotFolder = options.Shots;
+    if (!gui->SetLanguage(options.Language))
+      std::cerr << "mvtl: Qt's translations are not installed; its own dialogs speak English\n";
     FShown = std::move(gui);
 #else
     throw std::runtime_error("this mvtl was built without the real desktop (Qt 6 Widgets); --gui is not available");

@@ -15,6 +15,7 @@ struct THostDesktopOptions {
   bool Interactive = false;
   bool Gui = false;
   std::string Shots;    // a folder for the pictures (with Gui)
+  std::string Language;  // the host's language id, for the real desktop's own texts
 };
 
 // False with `error` for options that exclude each other or need another.

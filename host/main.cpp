@@ -95,7 +95,9 @@ int Run(const TModule& lib, const std::string& name, const TRunOptions& options,
   auto command = reinterpret_cast<TCommand>(lib.Symbol(name));
   std::unique_ptr<THostDesktop> shown;
   try {
-    shown = std::make_unique<THostDesktop>(options.Desktop);
+    THostDesktopOptions desktop = options.Desktop;
+    if (client && client->MultLang) desktop.Language = client->MultLang->GetCurrentLanguagesID();
+    shown = std::make_unique<THostDesktop>(desktop);
   } catch (const std::exception& e) {
     std::cerr << "mvtl: " << e.what() << "\n";
     return kExitFailed;

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing:
-# among them Qt 6 Widgets and a font with Chinese glyphs for the real desktop,
-# xvfb to work its windows on a machine without a screen, and faketime for
-# the tests under a shifted clock.
+# among them Qt 6 Widgets, its Chinese translations and a font with Chinese
+# glyphs for the real desktop, xvfb to work its windows on a machine without
+# a screen, and faketime for the tests under a shifted clock.
 #   setup.sh demo   only what building mvtl and running its demo needs
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config binutils libgtest-dev libgmock-dev libbenchmark-dev
           libsqlite3-dev sqlite3 libpq-dev postgresql
-          qt6-base-dev fonts-wqy-microhei xvfb xauth faketime)
+          qt6-base-dev qt6-translations-l10n fonts-wqy-microhei xvfb xauth faketime)
 [ "${1:-}" = demo ] && packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libpq-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -8,14 +8,18 @@ TOpenLbTabDailog::TOpenLbTabDailog(TComponent* Owner) : TGrelmSelectDlg(Owner, "
   rgMode = Get<TRadioGroup>("rgMode");
   cbRecalc = Get<TCheckBox>("cbRecalc");
   cbSkip = Get<TCheckBox>("cbSkip");
-  for (TControl* c : {static_cast<TControl*>(rgMode), static_cast<TControl*>(cbRecalc), static_cast<TControl*>(cbSkip)})
-    c->SetVisible(true);
+  SetRunOptions(true);
   // Runs after the shared show handler, to translate this dialog's own parts.
   TNotifyEvent shared = OnShow;
   OnShow = [this, shared](TObject* Sender) {
     if (shared) shared(Sender);
     LocalShow(Sender);
   };
+}
+
+void TOpenLbTabDailog::SetRunOptions(bool shown) {
+  for (TControl* c : {static_cast<TControl*>(rgMode), static_cast<TControl*>(cbRecalc), static_cast<TControl*>(cbSkip)})
+    c->SetVisible(shown);
 }
 
 void TOpenLbTabDailog::LocalShow(TObject*) {

@@ -37,6 +37,9 @@ class TOpenLbTabDailog : public TGrelmSelectDlg {
 
   // Releases the selections and the entries too.
   void Delete() override;
+  // The consolidation run's choices (mode, recalculation, recalculate only)
+  // show unless a caller that is no run turns them off.
+  void SetRunOptions(bool shown);
 
  protected:
   std::string OwnerSql(const std::string& yearSuffix) const override;

@@ -22,6 +22,19 @@ bool isPeriod(const std::string& text) {
 
 }  // namespace
 
+// The columns a person reads, titled in the chosen language and wide enough
+// for the names; the rest (internal ids) hidden.
+void TGrelmSelectDlg::TitleColumns(TDataSet& data, const std::vector<TColumnTitle>& columns) const {
+  for (int i = 0; i < data.FieldCount(); ++i) {
+    TField* field = data.Fields(i);
+    const TColumnTitle* title = i < static_cast<int>(columns.size()) ? &columns[static_cast<size_t>(i)] : nullptr;
+    field->SetVisible(title && title->Width > 0);
+    if (!title || title->Width <= 0) continue;
+    field->SetDisplayLabel(Text(title->Key, title->Fallback));
+    field->SetDisplayWidth(title->Width);
+  }
+}
+
 TGrelmSelectDlg::TGrelmSelectDlg(TComponent* Owner, const std::string& formName, const std::string& caption)
     : TForm(Owner) {
   Publish("FormShow", &TGrelmSelectDlg::FormShow);
@@ -86,6 +99,7 @@ void TGrelmSelectDlg::FormShow(TObject*) {
   OwnerData->SetRemoteServer(AppClient);
   OwnerData->SetProviderName("Query");
   OwnerData->Open();
+  TitleColumns(*OwnerData, {{"GRELM_CODE", "Code", 8}, {"GRELM_NAME", "Name", 30}});
   ReportData->SetRemoteServer(AppClient);
   ReportData->SetProviderName("Query");
   OpenReports(ReportDate);
@@ -98,6 +112,7 @@ void TGrelmSelectDlg::OpenReports(const std::string& period) {
   AppClient->SetSql("select BBZD_BH, BBZD_ORDE, BBZD_MC, BBZD_DATE from " + table + " where BBZD_DATE = " +
                     mvtl::client::QuoteLiteral(period) + " order by BBZD_BH");
   ReportData->Open();
+  TitleColumns(*ReportData, {{"GRELM_CODE", "Code", 8}, {"", "", 0}, {"GRELM_NAME", "Name", 22}, {"GRELM_PERIOD", "Period", 7}});
   cbAllReport->SetChecked(false);
 }
 

@@ -76,6 +76,14 @@ class TGrelmSelectDlg : public TForm {
   virtual void Confirmed() {}
   // A Grelm language text, or `fallback` when there is none.
   std::string Text(const std::string& key, const std::string& fallback) const;
+  // A grid column's title (a text key) and width in characters; 0 hides it.
+  struct TColumnTitle {
+    std::string Key;
+    std::string Fallback;
+    int Width = 0;
+  };
+  // Titles the fields of `data` in order; fields past `columns` are hidden.
+  void TitleColumns(TDataSet& data, const std::vector<TColumnTitle>& columns) const;
 
   TCheckBox* cbAllOwner = nullptr;
   TCheckBox* cbAllReport = nullptr;

@@ -99,6 +99,10 @@ TAction ParseAction(const std::vector<std::string>& w) {
     return [key, shift](TUser& u) { u.Press(key, shift); };
   }
   need(2);
+  if (verb == "keys") {
+    const std::string text = w[1];
+    return [text](TUser& u) { u.TypeText(text); };
+  }
   const std::string name = w[1];
   if (verb == "click") return [name](TUser& u) { u.Click(name); };
   if (verb == "dblclick") return [name](TUser& u) { u.DoubleClick(name); };
@@ -122,6 +126,12 @@ TAction ParseAction(const std::vector<std::string>& w) {
     if (verb == "select") return [name, index](TUser& u) { u.Select(name, index); };
     if (verb == "tab") return [name, index](TUser& u) { u.PickTab(name, index); };
     return [name, index](TUser& u) { u.DoubleClickRow(name, index); };
+  }
+  if (verb == "caret") {
+    need(3);
+    const int pos = Number(w[2]);
+    const TShiftState shift = Shift(w, 3);
+    return [name, pos, shift](TUser& u) { u.ClickAt(name, pos, shift); };
   }
   if (verb == "row") {
     need(3);

@@ -15,7 +15,10 @@
 //
 // Actions of a step:
 //   click NAME | dblclick NAME | tick NAME | untick NAME | focus NAME
-//   type NAME TEXT | select NAME INDEX | pick NAME TEXT | rows NAME INDEX...
+//   type NAME TEXT                    the edit's whole text replaced by TEXT
+//   caret NAME N [shift]              a click in an edit before character N
+//   keys TEXT                         typed at the focused control, key by key
+//   select NAME INDEX | pick NAME TEXT | rows NAME INDEX...
 //   row NAME INDEX [shift|ctrl] | dblrow NAME INDEX | tab NAME INDEX
 //   node NAME PATH | cell NAME COL ROW | menu NAME | button NAME
 //   key KEY [shift] [ctrl] [alt]      KEY: enter esc tab space up down left

@@ -2,23 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-int charCount(const std::string& s) {
-  int n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
-void dropLastChar(std::string& s) {
-  while (!s.empty()) {
-    const unsigned char c = static_cast<unsigned char>(s.back());
-    s.pop_back();
-    if ((c & 0xC0) != 0x80) break;
-  }
-}
-
-}  // namespace
+#include "platform/vcl/StdCtrls.h"
 
 TwwDBGrid::TwwDBGrid(TComponent* Owner) : TWinControl(Owner) {}
 
@@ -122,13 +106,24 @@ void TwwDBGrid::KeyDown(Word& Key, TShiftState Shift) {
     case VK_DOWN: ds->Next(); break;
     case VK_PRIOR: ds->MoveBy(-VisibleRowCount()); break;
     case VK_NEXT: ds->MoveBy(VisibleRowCount()); break;
-    case VK_HOME: ds->First(); break;
-    case VK_END: ds->Last(); break;
+    case VK_HOME:
+      if (FEditorMode) FEditCaret = 0;
+      else ds->First();
+      break;
+    case VK_END:
+      if (FEditorMode) FEditCaret = Utf8Length(FEditText);
+      else ds->Last();
+      break;
     case VK_LEFT:
-      if (!FEditorMode && !(FOptions & dgRowSelect)) MoveColumn(-1, false);
+      if (FEditorMode) FEditCaret = std::max(FEditCaret - 1, 0);
+      else if (!(FOptions & dgRowSelect)) MoveColumn(-1, false);
       break;
     case VK_RIGHT:
-      if (!FEditorMode && !(FOptions & dgRowSelect)) MoveColumn(1, false);
+      if (FEditorMode) FEditCaret = std::min(FEditCaret + 1, Utf8Length(FEditText));
+      else if (!(FOptions & dgRowSelect)) MoveColumn(1, false);
+      break;
+    case VK_DELETE:
+      if (FEditorMode && FEditCaret < Utf8Length(FEditText)) EditCell(FEditCaret, FEditCaret + 1, "");
       break;
     case VK_TAB:
       if (FOptions & dgTabs) MoveColumn((Shift & ssShift) ? -1 : 1, true);
@@ -149,10 +144,7 @@ void TwwDBGrid::KeyPress(char& Key) {
   TWinControl::KeyPress(Key);
   if (Key == 0) return;
   if (Key == char(VK_BACK)) {
-    TField* field = SelectedField();
-    if (!FEditorMode || !field) return;
-    dropLastChar(FEditText);
-    field->SetAsString(FEditText);
+    if (FEditorMode && FEditCaret > 0) EditCell(FEditCaret - 1, FEditCaret, "");
     return;
   }
   if (static_cast<unsigned char>(Key) >= 0x20 && Key != 0x7F) TypeIntoCell(std::string(1, Key));
@@ -191,13 +183,26 @@ void TwwDBGrid::TypeIntoCell(const std::string& text) {
     FStartingEdit = false;
     FEditorMode = true;
     FEditText.clear();  // typing replaces the cell's value
+    FEditCaret = 0;
   }
   if (field->DataType() == TFieldType::ftString && field->Size() > 0 &&
-      charCount(FEditText) + charCount(text) > field->Size())
+      Utf8Length(FEditText) + Utf8Length(text) > field->Size())
     return;
-  FEditText += text;
+  EditCell(FEditCaret, FEditCaret, text);
+}
+
+void TwwDBGrid::UserPlaceCaret(int pos) {
+  if (FEditorMode) FEditCaret = std::clamp(pos, 0, Utf8Length(FEditText));
+}
+
+void TwwDBGrid::EditCell(int from, int to, const std::string& text) {
+  TField* field = SelectedField();
+  if (!field) return;
+  const std::size_t a = Utf8Offset(FEditText, from), z = Utf8Offset(FEditText, to);
+  FEditText = FEditText.substr(0, a) + text + FEditText.substr(z);
   field->SetAsString(FEditText);
   FEditText = field->AsString();  // as the field keeps it (mask case)
+  FEditCaret = std::min(from + Utf8Length(text), Utf8Length(FEditText));
 }
 
 void TwwDBGrid::UserClickCell(int row, int column, TShiftState shift) {

@@ -16,8 +16,11 @@
 //   ReadOnly, not dgRowSelect, dataset not read-only) puts the dataset in edit
 //   state and replaces the cell's value by what is typed; each character is
 //   written into the field at once (so the field's edit mask sets its case),
-//   up to the field's Size in characters; Backspace removes the last one.
-//   Enter ends the cell's editing; the record posts when the row is left.
+//   up to the field's Size in characters. While the cell is edited it has a
+//   caret (EditCaret, in characters): typing goes in there, a click in the
+//   cell, Left, Right, Home and End move it, Backspace and Delete take the
+//   character before and after it. Enter ends the cell's editing; the record posts when the
+//   row is left.
 // - Selection of rows: SelectedList holds the bookmarks of the selected
 //   records in the order they were selected, each once; SelectRecord,
 //   UnselectRecord and IsSelectedRecord act on the current record. The grid
@@ -116,6 +119,9 @@ class TwwDBGrid : public TWinControl, private TDataSourceLink {
   // Whether a cell is being edited, and the text typed into it.
   bool EditorMode() const { return FEditorMode; }
   const std::string& EditText() const { return FEditText; }
+  int EditCaret() const { return FEditCaret; }
+  // A click in the cell being edited, before its character `pos`.
+  void UserPlaceCaret(int pos);
 
   unsigned WantedKeys() const override;
   void KeyDown(Word& Key, TShiftState Shift) override;
@@ -130,6 +136,8 @@ class TwwDBGrid : public TWinControl, private TDataSourceLink {
   void DataSourceEvent(TDataSource* Source, TDataEvent Event, TField* Field) override;
   void DataSourceDestroyed(TDataSource* Source) override;
   void TypeIntoCell(const std::string& text);
+  // Puts `text` over characters from..to of the cell being edited, the caret after it.
+  void EditCell(int from, int to, const std::string& text);
   void MoveColumn(int step, bool wrapRows);
 
   TDataSource* FDataSource = nullptr;
@@ -144,4 +152,5 @@ class TwwDBGrid : public TWinControl, private TDataSourceLink {
   bool FEditorMode = false;
   bool FStartingEdit = false;
   std::string FEditText;
+  int FEditCaret = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -13,16 +14,12 @@ int Utf8Length(const std::string& s) {
   return n;
 }
 
-namespace {
-// Removes the last UTF-8 character.
-void PopCharacter(std::string& s) {
-  while (!s.empty()) {
-    const unsigned char c = static_cast<unsigned char>(s.back());
-    s.pop_back();
-    if ((c & 0xC0) != 0x80) break;
-  }
+size_t Utf8Offset(const std::string& s, int n) {
+  size_t i = 0;
+  for (; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && n-- == 0) break;
+  return i;
 }
-}  // namespace
 
 // --- TButton ---
 
@@ -66,6 +63,7 @@ void TEdit::SetText(const std::string& text) {
   FModified = false;
   if (text == FText) return;
   FText = text;
+  FAnchor = FCaret = 0;
   Change();
 }
 
@@ -73,9 +71,69 @@ void TEdit::Change() {
   if (OnChange) OnChange(this);
 }
 
+void TEdit::SetSelStart(int v) { FAnchor = FCaret = std::clamp(v, 0, Utf8Length(FText)); }
+
+void TEdit::SetSelLength(int v) {
+  FAnchor = SelStart();
+  FCaret = std::clamp(FAnchor + v, FAnchor, Utf8Length(FText));
+}
+
+std::string TEdit::SelText() const {
+  const size_t from = Utf8Offset(FText, SelStart());
+  return FText.substr(from, Utf8Offset(FText, SelStart() + SelLength()) - from);
+}
+
+void TEdit::SetSelText(const std::string& text) {
+  const int from = SelStart();
+  const size_t a = Utf8Offset(FText, from), z = Utf8Offset(FText, from + SelLength());
+  const std::string next = FText.substr(0, a) + text + FText.substr(z);
+  FAnchor = FCaret = from + Utf8Length(text);
+  if (next == FText) return;
+  FText = next;
+  Change();
+}
+
+void TEdit::SelectAll() {
+  FAnchor = 0;
+  FCaret = Utf8Length(FText);
+}
+
 void TEdit::DoEnter() {
-  FAllSelected = true;
+  SelectAll();
   TWinControl::DoEnter();
+}
+
+void TEdit::MoveCaret(int pos, bool extend) {
+  FCaret = std::clamp(pos, 0, Utf8Length(FText));
+  if (!extend) FAnchor = FCaret;
+}
+
+void TEdit::UserPlaceCaret(int pos, bool extend) { MoveCaret(pos, extend); }
+
+void TEdit::UserDblClick() {
+  auto blank = [this](int i) {
+    const char c = FText[Utf8Offset(FText, i)];
+    return c == ' ' || c == '\t';
+  };
+  const int length = Utf8Length(FText);
+  int from = FCaret, to = FCaret;
+  while (from > 0 && !blank(from - 1)) --from;
+  while (to < length && !blank(to)) ++to;
+  FAnchor = from;
+  FCaret = to;
+  TWinControl::UserDblClick();
+}
+
+bool TEdit::UserReplace(int from, int to, const std::string& text) {
+  const size_t a = Utf8Offset(FText, from), z = Utf8Offset(FText, to);
+  if (FMaxLength > 0 && text.size() && Utf8Length(FText) - (to - from) + Utf8Length(text) > FMaxLength) return false;
+  std::string next = FText.substr(0, a) + text + FText.substr(z);
+  FAnchor = FCaret = from + Utf8Length(text);
+  if (next == FText) return false;
+  FText = std::move(next);
+  FModified = true;
+  Change();
+  return true;
 }
 
 void TEdit::UserInsert(const std::string& typed) {
@@ -85,28 +143,38 @@ void TEdit::UserInsert(const std::string& typed) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   if (FCharCase == ecLowerCase)
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  std::string next = FAllSelected ? std::string() : FText;
-  if (FMaxLength > 0 && Utf8Length(next) + Utf8Length(text) > FMaxLength) return;
-  next += text;
-  FAllSelected = false;
-  if (next == FText) return;
-  FText = next;
-  FModified = true;
-  Change();
+  UserReplace(SelStart(), SelStart() + SelLength(), text);
 }
 
 void TEdit::UserBackspace() {
   if (FReadOnly) return;
-  std::string next = FText;
-  if (FAllSelected)
-    next.clear();
-  else
-    PopCharacter(next);
-  FAllSelected = false;
-  if (next == FText) return;
-  FText = next;
-  FModified = true;
-  Change();
+  if (SelLength() > 0) UserReplace(SelStart(), SelStart() + SelLength(), "");
+  else if (FCaret > 0) UserReplace(FCaret - 1, FCaret, "");
+}
+
+void TEdit::UserDelete() {
+  if (FReadOnly) return;
+  if (SelLength() > 0) UserReplace(SelStart(), SelStart() + SelLength(), "");
+  else if (FCaret < Utf8Length(FText)) UserReplace(FCaret, FCaret + 1, "");
+}
+
+void TEdit::KeyDown(Word& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  const bool extend = (Shift & ssShift) != 0;
+  switch (Key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+      // Without Shift an arrow first drops the selection at its own side.
+      if (!extend && SelLength() > 0) MoveCaret(Key == VK_LEFT ? SelStart() : SelStart() + SelLength(), false);
+      else MoveCaret(FCaret + (Key == VK_LEFT ? -1 : 1), extend);
+      break;
+    case VK_HOME: MoveCaret(0, extend); break;
+    case VK_END: MoveCaret(Utf8Length(FText), extend); break;
+    case VK_DELETE:
+      if (!(Shift & (ssShift | ssCtrl))) UserDelete();
+      break;
+    default: break;
+  }
 }
 
 void TEdit::KeyPress(char& Key) {
@@ -130,28 +198,109 @@ void TMemo::UserChanged() {
   if (OnChange) OnChange(this);
 }
 
+TMemo::TPlace TMemo::Clamped(TPlace p) const {
+  if (FLines.Count() == 0) return {};
+  p.Line = std::clamp(p.Line, 0, FLines.Count() - 1);
+  p.Col = std::clamp(p.Col, 0, Utf8Length(FLines[p.Line]));
+  return p;
+}
+
+int TMemo::OffsetOf(const TPlace& place) const {
+  const TPlace p = Clamped(place);
+  int offset = p.Col;
+  for (int i = 0; i < p.Line; ++i) offset += Utf8Length(FLines[i]) + 2;
+  return offset;
+}
+
+TMemo::TPlace TMemo::PlaceOf(int offset) const {
+  TPlace p;
+  for (; p.Line + 1 < FLines.Count(); ++p.Line) {
+    const int length = Utf8Length(FLines[p.Line]);
+    if (offset <= length + 1) break;  // between CR and LF: the line's end
+    offset -= length + 2;
+  }
+  p.Col = std::max(offset, 0);
+  return Clamped(p);
+}
+
+void TMemo::MoveCaret(TPlace to, bool extend) {
+  FCaret = Clamped(to);
+  if (!extend) FAnchor = FCaret;
+}
+
+void TMemo::UserPlaceCaret(int offset, bool extend) {
+  FAnchor = Clamped(FAnchor);
+  MoveCaret(PlaceOf(offset), extend);
+}
+
+bool TMemo::UserReplace(const std::string& text) {
+  if (FReadOnly) return false;
+  if (FLines.Count() == 0) FLines.Add("");
+  const TPlace from = std::min(Caret(), Anchor()), to = std::max(Caret(), Anchor());
+  if (from == to && text.empty()) return false;
+  const std::string& first = FLines[from.Line];
+  const std::string head = first.substr(0, Utf8Offset(first, from.Col));
+  const std::string& last = FLines[to.Line];
+  const std::string tail = last.substr(Utf8Offset(last, to.Col));
+  for (int i = to.Line; i > from.Line; --i) FLines.Delete(i);
+  if (text == "\r") {
+    FLines[from.Line] = head;
+    FLines.Insert(from.Line + 1, tail);
+    FAnchor = FCaret = {from.Line + 1, 0};
+  } else {
+    FLines[from.Line] = head + text + tail;
+    FAnchor = FCaret = {from.Line, from.Col + Utf8Length(text)};
+  }
+  UserChanged();
+  return true;
+}
+
+void TMemo::KeyDown(Word& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  const bool extend = (Shift & ssShift) != 0;
+  const TPlace at = Caret();
+  const int lastLine = std::max(FLines.Count() - 1, 0);
+  const int length = FLines.Count() ? Utf8Length(FLines[at.Line]) : 0;
+  switch (Key) {
+    case VK_LEFT:
+      if (!extend && SelLength() > 0) MoveCaret(std::min(Caret(), Anchor()), false);
+      else if (at.Col > 0) MoveCaret({at.Line, at.Col - 1}, extend);
+      else if (at.Line > 0) MoveCaret({at.Line - 1, Utf8Length(FLines[at.Line - 1])}, extend);
+      break;
+    case VK_RIGHT:
+      if (!extend && SelLength() > 0) MoveCaret(std::max(Caret(), Anchor()), false);
+      else if (at.Col < length) MoveCaret({at.Line, at.Col + 1}, extend);
+      else if (at.Line < lastLine) MoveCaret({at.Line + 1, 0}, extend);
+      break;
+    case VK_UP: MoveCaret({at.Line - 1, at.Col}, extend); break;
+    case VK_DOWN: MoveCaret({at.Line + 1, at.Col}, extend); break;
+    case VK_HOME: MoveCaret((Shift & ssCtrl) ? TPlace{} : TPlace{at.Line, 0}, extend); break;
+    case VK_END: MoveCaret((Shift & ssCtrl) ? TPlace{lastLine, std::numeric_limits<int>::max()} : TPlace{at.Line, length}, extend); break;
+    case VK_DELETE:
+      if (FReadOnly || (Shift & (ssShift | ssCtrl))) break;
+      if (SelLength() == 0) MoveCaret(at.Col < length ? TPlace{at.Line, at.Col + 1} : TPlace{at.Line + 1, 0}, true);
+      UserReplace("");
+      break;
+    default: break;
+  }
+}
+
 void TMemo::KeyPress(char& Key) {
   TWinControl::KeyPress(Key);
   if (FReadOnly || Key == 0) return;
-  if (FLines.Count() == 0) FLines.Add("");
-  std::string& last = FLines[FLines.Count() - 1];
   if (Key == '\r') {
-    if (!FWantReturns) return;
-    FLines.Add("");
+    if (FWantReturns) UserReplace("\r");
   } else if (Key == 8) {
-    if (last.empty()) {
-      if (FLines.Count() <= 1) return;
-      FLines.Delete(FLines.Count() - 1);
-    } else {
-      PopCharacter(last);
-    }
+    const TPlace at = Caret();
+    if (SelLength() == 0 && at.Col > 0) MoveCaret({at.Line, at.Col - 1}, true);
+    else if (SelLength() == 0 && at.Line > 0) MoveCaret({at.Line - 1, Utf8Length(FLines[at.Line - 1])}, true);
+    UserReplace("");
   } else if (static_cast<unsigned char>(Key) >= 32 || (Key == '\t' && FWantTabs)) {
-    last += Key;
-  } else {
-    return;
+    UserReplace(std::string(1, Key));
   }
-  UserChanged();
 }
+
+void TMemo::UserTypeText(const std::string& text) { UserReplace(text); }
 
 // --- TComboBox ---
 

@@ -13,8 +13,14 @@
 //   Modified; typing sets Modified and fires OnChange for every change. A
 //   typed character first goes through OnKeyPress (which may change it or set
 //   it to 0); typing stops at MaxLength characters (0: no limit) and does
-//   nothing on a read-only edit. Entering an edit selects its whole text, so
-//   typing replaces it.
+//   nothing on a read-only edit.
+// - TEdit's caret and selection count characters, not bytes. Typing replaces
+//   the selection, or goes in at the caret; Backspace and Delete take the
+//   selection, or the character before or after the caret. Left, Right,
+//   Home and End move the caret (with Shift they move the selection's free
+//   end). Entering an edit by the keyboard selects its whole text; a click
+//   places the caret (UserPlaceCaret), a double click selects the word
+//   there. SetText from code puts the caret at 0.
 // - TComboBox: ItemIndex from code selects without events; an index outside
 //   -1..Count-1 is ignored. Clearing the items clears the selection. A
 //   person's choice of an item runs OnClick, then OnSelect when assigned, or
@@ -22,13 +28,23 @@
 //   fires OnChange. In a drop-down list Text is the selected item; SetText
 //   there selects the item with that exact text, or leaves the selection.
 // - TMemo: Lines is a plain string list; changing it from code fires nothing.
+//   Its caret and selection work as an edit's, over lines: Up and Down move
+//   between lines, Enter splits the line at the caret (with WantReturns),
+//   Backspace at a line's start joins it to the one before. SelStart counts
+//   each line break as two characters, as the text stores it (CR LF).
 // - Buttons, check and radio boxes, edits and combo boxes start with the
 //   class library's sizes, which a layout leaves out when it keeps them.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "platform/vcl/Controls.h"
+
+// Counts UTF-8 characters (not bytes).
+int Utf8Length(const std::string& s);
+// The byte where character `n` of `s` starts (the size when it has fewer).
+size_t Utf8Offset(const std::string& s, int n);
 
 class TButton : public TWinControl {
  public:
@@ -91,16 +107,35 @@ class TEdit : public TWinControl {
   void SetPasswordChar(char c) { FPasswordChar = c; }
   TEditCharCase CharCase() const { return FCharCase; }
   void SetCharCase(TEditCharCase v) { FCharCase = v; }
-  void SelectAll() { FAllSelected = true; }
   void Clear() { SetText(""); }
+
+  // The selection runs from SelStart for SelLength characters; the caret
+  // stands at one of its ends (Caret()), the other end stays where Shift
+  // began extending it.
+  int SelStart() const { return std::min(FAnchor, FCaret); }
+  void SetSelStart(int v);  // the caret there, nothing selected
+  int SelLength() const { return FAnchor < FCaret ? FCaret - FAnchor : FAnchor - FCaret; }
+  void SetSelLength(int v);  // from SelStart
+  std::string SelText() const;
+  // Replaces the selection from code (OnChange fires when the text changed).
+  void SetSelText(const std::string& text);
+  void SelectAll();
+  int Caret() const { return FCaret; }
 
   TNotifyEvent OnChange;
 
   unsigned WantedKeys() const override { return kWantArrows; }
+  void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void DoEnter() override;
   // Text a person types that no key produces (characters beyond ASCII).
   virtual void UserTypeText(const std::string& text);
+  // A click at character `pos`; with `extend` (Shift held) the selection
+  // runs from where it began to there.
+  void UserPlaceCaret(int pos, bool extend);
+  // A double click selects the word at the caret (the run of characters
+  // between blanks).
+  void UserDblClick() override;
 
  protected:
   virtual void Change();
@@ -108,8 +143,12 @@ class TEdit : public TWinControl {
   // and ReadOnly; fires OnChange and sets Modified when the text changed.
   void UserInsert(const std::string& text);
   void UserBackspace();
+  void UserDelete();
   // Lets derived editors (combo boxes, spin edits) set the text without events.
-  void SetTextSilently(const std::string& text) { FText = text; }
+  void SetTextSilently(const std::string& text) {
+    FText = text;
+    FAnchor = FCaret = Utf8Length(text);
+  }
 
  private:
   std::string FText;
@@ -118,7 +157,12 @@ class TEdit : public TWinControl {
   bool FReadOnly = false;
   char FPasswordChar = 0;
   TEditCharCase FCharCase = ecNormal;
-  bool FAllSelected = false;
+  int FAnchor = 0;  // the end of the selection the caret left
+  int FCaret = 0;
+  // Puts `text` over characters from..to, the caret after it; false when
+  // MaxLength refuses it or nothing changed.
+  bool UserReplace(int from, int to, const std::string& text);
+  void MoveCaret(int pos, bool extend);
 };
 
 class TMemo : public TWinControl {
@@ -141,12 +185,38 @@ class TMemo : public TWinControl {
 
   TNotifyEvent OnChange;
 
+  // A place in the text: a line and a character of it.
+  struct TPlace {
+    int Line = 0, Col = 0;
+    bool operator==(const TPlace& o) const { return Line == o.Line && Col == o.Col; }
+    bool operator<(const TPlace& o) const { return Line < o.Line || (Line == o.Line && Col < o.Col); }
+  };
+  TPlace Caret() const { return Clamped(FCaret); }
+  TPlace Anchor() const { return Clamped(FAnchor); }
+  int SelStart() const { return OffsetOf(std::min(Caret(), Anchor())); }
+  int SelLength() const { return OffsetOf(std::max(Caret(), Anchor())) - SelStart(); }
+  // SelStart's count for a place, and the place of a count.
+  int OffsetOf(const TPlace& place) const;
+  TPlace PlaceOf(int offset) const;
+
   unsigned WantedKeys() const override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
+  // Text a person types that no key produces (characters beyond ASCII).
+  void UserTypeText(const std::string& text);
+  // A click before character `offset` (as SelStart counts); with `extend`
+  // the selection runs from where it began to there.
+  void UserPlaceCaret(int offset, bool extend);
 
  private:
   void UserChanged();
+  TPlace Clamped(TPlace p) const;
+  void MoveCaret(TPlace to, bool extend);
+  // Replaces the selection by `text` (a line break: "\r"); false when
+  // nothing changed.
+  bool UserReplace(const std::string& text);
   TStringList FLines;
+  TPlace FAnchor, FCaret;
   bool FReadOnly = false;
   bool FWantReturns = true;
   bool FWantTabs = false;
@@ -208,5 +278,3 @@ class TGroupBox : public TWinControl {
   explicit TGroupBox(TComponent* Owner) : TWinControl(Owner) { SetTabStop(false); }
 };
 
-// Counts UTF-8 characters (not bytes).
-int Utf8Length(const std::string& s);

@@ -26,7 +26,7 @@ namespace {
 
 const char* kHelp =
     "actions, several joined by ';': click NAME | dblclick NAME | tick NAME | untick NAME | focus NAME |\n"
-    "  type NAME TEXT | select NAME INDEX | pick NAME TEXT | row NAME INDEX [shift] [ctrl] | rows NAME INDEX... |\n"
+    "  type NAME TEXT | caret NAME N [shift] | keys TEXT | select NAME INDEX | pick NAME TEXT | row NAME INDEX [shift] [ctrl] | rows NAME INDEX... |\n"
     "  dblrow NAME INDEX | tab NAME INDEX | node NAME PARENT/CHILD | cell NAME COL ROW | menu NAME |\n"
     "  button NAME | key KEY [shift] [ctrl] [alt] | close    (empty line: show the form again)\n";
 

@@ -1,5 +1,8 @@
 #include "platform/vcl/UserActions.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -28,16 +31,31 @@ void TUser::FocusByClick(TControl& control) {
   if (w && w->TabStop() && w->CanFocus() && !w->Focused()) w->SetFocus();
 }
 
-void TUser::Click(const std::string& name) {
-  TControl& c = Get<TControl>(name);
+void TUser::ClickControl(TControl& c, int caret, TShiftState shift) {
   Act(c, [&] {
     FocusByClick(c);
     // The exit handler of the old control may have hidden or disabled it.
     if (!Reachable(c)) return;
-    c.UserMouseDown(mbLeft, 0, 0, 0);
-    c.UserMouseUp(mbLeft, 0, 0, 0);
+    if (auto* edit = dynamic_cast<TEdit*>(&c))
+      edit->UserPlaceCaret(caret < 0 ? Utf8Length(edit->Text()) : caret, (shift & ssShift) != 0);
+    if (auto* memo = dynamic_cast<TMemo*>(&c))
+      memo->UserPlaceCaret(caret < 0 ? std::numeric_limits<int>::max() : caret, (shift & ssShift) != 0);
+    c.UserMouseDown(mbLeft, shift, 0, 0);
+    c.UserMouseUp(mbLeft, shift, 0, 0);
     c.UserClick();
   });
+}
+
+void TUser::Click(const std::string& name) { ClickControl(Get<TControl>(name), -1, 0); }
+
+void TUser::ClickAt(const std::string& edit, int pos, TShiftState shift) {
+  TControl& c = Get<TControl>(edit);
+  if (auto* grid = dynamic_cast<TwwDBGrid*>(&c); grid && grid->EditorMode()) {
+    Act(*grid, [&] { grid->UserPlaceCaret(pos); });
+    return;
+  }
+  if (!dynamic_cast<TEdit*>(&c) && !dynamic_cast<TMemo*>(&c)) throw EUserAction(edit + " has no caret");
+  ClickControl(c, std::max(pos, 0), shift);
 }
 
 void TUser::DoubleClick(const std::string& name) {
@@ -110,6 +128,7 @@ void TUser::TypeText(const std::string& text) {
 
 void TUser::TypeChars(TWinControl& c, const std::string& text) {
   auto* edit = dynamic_cast<TEdit*>(&c);
+  auto* memo = dynamic_cast<TMemo*>(&c);
   auto* dataGrid = dynamic_cast<TwwDBGrid*>(&c);
   const THandle h = c.Handle();
   for (size_t i = 0; i < text.size();) {
@@ -126,6 +145,7 @@ void TUser::TypeChars(TWinControl& c, const std::string& text) {
     } else {
       size_t len = ch >= 0xF0 ? 4 : ch >= 0xE0 ? 3 : 2;
       if (edit) edit->UserTypeText(text.substr(i, len));
+      else if (memo) memo->UserTypeText(text.substr(i, len));
       else if (dataGrid) dataGrid->UserTypeText(text.substr(i, len));
       i += len;
     }

@@ -8,7 +8,8 @@
 //   fault of the script: it is never shown in a box.
 // - A click on a windowed control that is a tab stop first moves the focus
 //   there (OnExit of the old control, OnEnter of the new); a click on a label,
-//   speed button or tool button leaves the focus where it is.
+//   speed button or tool button leaves the focus where it is. A click on an
+//   edit places its caret: after the text, or at the character given.
 // - Typing goes key by key to the focused control: OnKeyDown, OnKeyPress (which
 //   may change or swallow the character), the edit's change (Modified,
 //   OnChange), OnKeyUp. Characters beyond ASCII are typed as the text they are.
@@ -45,11 +46,15 @@ class TUser {
   void ClickEditButton(const std::string& name);
   // Moves the focus there, as a click into the control does.
   void Focus(const std::string& name);
+  // A click into an edit or memo before character `pos` (SelStart's count;
+  // past the end: after the text); with Shift the selection runs from its
+  // start to there. In a data grid: into the cell being edited.
+  void ClickAt(const std::string& edit, int pos, TShiftState shift = 0);
 
   // Keyboard.
   void Type(const std::string& name, const std::string& text);  // replaces the text
   // Types at the focused control, key by key, as a person at the keyboard
-  // does (nothing is replaced first).
+  // does (nothing is replaced first; an edit's selection is).
   void TypeText(const std::string& text);
   void Press(Word key, TShiftState shift = 0);                  // to the focused control
   void Press(const std::string& name, Word key, TShiftState shift = 0);
@@ -92,6 +97,7 @@ class TUser {
 
  private:
   void FocusByClick(TControl& control);
+  void ClickControl(TControl& control, int caret, TShiftState shift);
   void TypeChars(TWinControl& control, const std::string& text);
   TForm& FForm;
 };

@@ -172,6 +172,38 @@ TEST_P(SelectDlgTest, TextsComeFromTheGrelmLanguageFile) {
   Client().MultLang = nullptr;
 }
 
+TEST_P(SelectDlgTest, GridsShowTitledColumnsWithoutTheReportId) {
+  auto titles = [](TUser& user, const std::string& grid) {
+    std::string out;
+    for (const TwwGridColumn& c : user.Get<TwwDBGrid>(grid).Columns()) out += c.Title + "|";
+    return out;
+  };
+  struct Case {
+    int language;
+    std::string owners, reports;
+  };
+  for (const Case& c : {Case{TTestLang::kChinese, "编号|名称|", "编号|名称|报表期间|"},
+                        Case{TTestLang::kEnglish, "Code|Name|", "Code|Name|Period|"}}) {
+    TTestLang lang(c.language);
+    Client().MultLang = &lang.Lang();
+    std::vector<std::unique_ptr<TGrelmSelectDlg>> dialogs;
+    dialogs.push_back(std::make_unique<TDwbbDlg>(nullptr));
+    dialogs.push_back(std::make_unique<TOpenDeptRptDlg>(nullptr));
+    dialogs.push_back(std::make_unique<TOpenLbTabDailog>(nullptr));
+    for (auto& dlg : dialogs) {
+      SCOPED_TRACE(dlg->Name() + " in language " + std::to_string(c.language));
+      dlg->AppClient = &Client();
+      Desk.OnForm(dlg->Name(), [&](TUser& user) {
+        EXPECT_EQ(titles(user, "GridOwner"), c.owners);
+        EXPECT_EQ(titles(user, "GridReport"), c.reports);
+        user.Click("btnCancel");
+      });
+      EXPECT_FALSE(dlg->Execute());
+    }
+  }
+  Client().MultLang = nullptr;
+}
+
 MVTL_DB_TEST(SelectDlgTest);
 
 }  // namespace

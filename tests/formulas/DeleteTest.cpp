@@ -66,9 +66,15 @@ TEST_P(FormulaDeletion, UnitKindFourDeletesVerificationFormulasOfTheChosenOwners
   for (const auto& box : boxes) EXPECT_EQ(box.App, &host);
 }
 
-TEST_P(FormulaDeletion, CategoriesDeleteForEveryTableEntryAlsoOneMarkedToBeSkipped) {
+TEST_P(FormulaDeletion, CategoriesDeleteForEveryTableEntryWithoutTheRunsOptions) {
   Fill("HZLBGS", "HZLBJY", "LBZD_BH", {"02", "03"});
-  desktop.OnForm("TOpenLbTabDailog", Choose({"02"}, {"ZCFZ", "LR"}, [](TUser& user) { user.Tick("cbSkip"); }));
+  desktop.OnForm("TOpenLbTabDailog", Choose({"02"}, {"ZCFZ", "LR"}, [](TUser& user) {
+    // No consolidation mode, recalculation or skipping to choose in a deletion.
+    for (const char* option : {"rgMode", "cbRecalc", "cbSkip"}) {
+      EXPECT_FALSE(user.Get<TControl>(option).Showing()) << option;
+      EXPECT_THROW(user.Click(option), EUserAction) << option;
+    }
+  }));
   desktop.Box(IDYES);
   EXPECT_EQ(Run(MVTL_DeleteHZEXP, 5), 0);
   EXPECT_EQ(Db().Count("HZLBGS", "LBZD_BH = '02' and BBZD_DATE = '202603'"), 0);

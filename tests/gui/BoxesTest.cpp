@@ -2,6 +2,7 @@
 // is the button a person clicks; Esc answers as the box's close box does.
 #include "tests/gui/Person.h"
 
+#include <QCursor>
 #include <QFontMetrics>
 #include <QPushButton>
 
@@ -52,6 +53,51 @@ TEST(DesktopBoxes, TheThreeWayQuestionAnswersItsButtonOrZeroWhenClosed) {
     });
     EXPECT_EQ(desktop.Choice({0, nullptr, "Files", "Overwrite?", {"Yes", "Yes to all", "No"}}), button);
   }
+}
+
+TEST(DesktopBoxes, QtsOwnButtonsAndDialogsSpeakTheHostsLanguage) {
+  struct TCase {
+    const char* language;
+    QString ok, lookIn;
+  };
+  for (const TCase& c : {TCase{"1", QStringLiteral("确定"), QStringLiteral("查找范围：")},
+                         TCase{"2", QStringLiteral("OK"), QStringLiteral("Look in:")}}) {
+    SCOPED_TRACE(c.language);
+    QtDesktop desktop;
+    ASSERT_TRUE(desktop.SetLanguage(c.language));
+    TPerson person(desktop);
+    person.At("MessageBox", [&](QWidget& w) {
+      EXPECT_EQ(static_cast<QMessageBox&>(w).button(QMessageBox::Ok)->text().remove(QStringLiteral("(&O)")), c.ok);
+      QTest::keyClick(&w, Qt::Key_Escape);
+    });
+    person.At("OpenDialog", [&](QWidget& w) {
+      EXPECT_EQ(Widget<QLabel>(w, "lookInLabel").text(), c.lookIn);
+      // The filter's text names its masks already: they show once.
+      EXPECT_EQ(static_cast<QFileDialog&>(w).nameFilters(),
+                (QStringList{QStringLiteral("Submissions (*.inf)"), QStringLiteral("Texts (*.txt *.csv)")}));
+      static_cast<QDialog&>(w).reject();
+    });
+    desktop.MessageBox({0, nullptr, "Saved.", "Mosvantrel", MB_OK});
+    TFileDialogRequest files;
+    files.Filter = "Submissions (*.inf)|*.inf|Texts|*.txt;*.csv";
+    EXPECT_FALSE(desktop.FileDialog(files));
+  }
+}
+
+TEST(DesktopBoxes, TheArrowShowsWhileABoxWaitsInABusySpell) {
+  QtDesktop desktop;
+  TPerson person(desktop);
+  desktop.CursorChanged(crHourGlass);
+  person.At("MessageBox", [](QWidget& box) {
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    QTest::keyClick(&box, Qt::Key_Escape);
+  });
+  desktop.MessageBox({0, nullptr, "Save the findings?", "Mosvantrel", MB_OK});
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);  // busy again
+  desktop.CursorChanged(crDefault);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(DesktopFonts, ALayoutsFontReachesItsWidgetsAndTheirChildren) {

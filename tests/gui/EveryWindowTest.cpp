@@ -131,8 +131,10 @@ TEST_P(EveryWindow, OfEveryCommandShowsItsControlsWhereTheLayoutPutsThem) {
   TTempFolder folder{"mvtl-every"};
   const TFiles files(folder.Path());
   std::set<std::string> seen;
+  for (const int language : {TTestLang::kChinese, TTestLang::kEnglish})
   for (const TWalk& c : kWalks) {
-    SCOPED_TRACE(std::string(c.Name) + " kind " + std::to_string(c.Kind));
+    SCOPED_TRACE(std::string(c.Name) + " kind " + std::to_string(c.Kind) + " language " + std::to_string(language));
+    TTestLang lang(language);
     TTestDb db(GetParam());
     // What the host gives the commands that need more than the client.
     std::unique_ptr<TOpenLbTabDailog> tabDialog;
@@ -152,7 +154,7 @@ TEST_P(EveryWindow, OfEveryCommandShowsItsControlsWhereTheLayoutPutsThem) {
     {
       TDesktopScope scope(desktop);
       THostParam param{};
-      db.Client().MultLang = &Lang.Lang();
+      db.Client().MultLang = &lang.Lang();
       db.Client().MsgCaption = "Mosvantrel";
       param.HostApp = &PlatformApplication();
       param.AppClient = &db.Client();

@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 #include <deque>
@@ -73,6 +74,12 @@ inline void CheckWindow(TFormWindow& window, std::set<std::string>& checked) {
     } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
       text = group->title();
       room -= 16;
+      // A radio group's items, each in its own room.
+      for (QRadioButton* item : group->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (checked.insert(name + '\n' + item->objectName().toStdString() + '\n' + item->text().toStdString()).second) {
+          EXPECT_LE(item->fontMetrics().horizontalAdvance(item->text()), item->width() - 20)
+              << "cut off: " << item->text().toStdString();
+        }
     }
     // Again when its text changed since.
     if (!checked.insert(name + '\n' + text.toStdString()).second) continue;

@@ -171,6 +171,42 @@ TEST_F(DataGrid, TypingEditsTheCurrentCellAndLeavingTheRowPosts) {
   EXPECT_EQ(small->AsString(), "AB12CD39");
 }
 
+TEST_F(DataGrid, TheCellBeingEditedHasACaretTheKeysMove) {
+  goTo(3);
+  auto key = [this](Word k) { grid->KeyDown(k, 0); };
+  grid->UserTypeText("abcdefg");
+  key(VK_LEFT);
+  key(VK_LEFT);
+  grid->UserTypeText("x");
+  EXPECT_EQ(small->AsString(), "ABCDEXFG");
+  EXPECT_EQ(grid->EditCaret(), 6);
+  key(VK_HOME);
+  grid->UserTypeText("z");  // full
+  key(VK_END);
+  char back = char(VK_BACK);
+  grid->KeyPress(back);
+  EXPECT_EQ(small->AsString(), "ABCDEXF");
+  key(VK_HOME);
+  key(VK_DELETE);
+  grid->UserTypeText("q");
+  key(VK_END);
+  grid->UserTypeText("12");
+  EXPECT_EQ(small->AsString(), "QBCDEXF1");
+  EXPECT_EQ(cds->RecNo(), 3);  // Home and End stayed in the cell
+  key(VK_RETURN);
+  key(VK_HOME);
+  EXPECT_EQ(cds->RecNo(), 1);  // editing over, Home is the first row again
+  goTo(3);
+  EXPECT_EQ(small->AsString(), "QBCDEXF1");
+  grid->UserPlaceCaret(2);  // not editing: nothing to place
+  EXPECT_FALSE(grid->EditorMode());
+  grid->UserTypeText("abc");
+  grid->UserPlaceCaret(1);  // a click after the cell's first character
+  grid->UserTypeText("z");
+  EXPECT_EQ(small->AsString(), "AZBC");
+  key(VK_ESCAPE);
+}
+
 TEST_F(DataGrid, TypingIsIgnoredWhereCellsCannotBeEdited) {
   const std::function<void()> setups[] = {
       [&] { grid->SetReadOnly(true); },

@@ -82,6 +82,108 @@ TEST_F(ShownForm, CodeChangesFireOnlyWhatTheClassLibraryFires) {
   EXPECT_FALSE(edit->Modified());
 }
 
+TEST_F(ShownForm, TypingGoesWhereTheCaretOrSelectionIs) {
+  auto* other = Add<TEdit>("other");
+  auto* edit = Add<TEdit>("ed");
+  struct Case {
+    const char* text;
+    const char* actions;  // as an answer file's step gives them
+    const char* stored;
+    int selStart, selLength;
+    int maxLength = 0;
+  };
+  const Case cases[] = {
+      {"East Group", "caret ed 10; keys \" Ltd\"", "East Group Ltd", 14, 0},
+      {"East Group", "caret ed 4; keys \" Ltd\"", "East Ltd Group", 8, 0},
+      {"East Group", "click ed; keys s", "East Groups", 11, 0},
+      {"East Group", "focus other; key tab; keys West", "West", 4, 0},  // entered by Tab: all selected
+      {"East Group", "focus other; key tab; key left; keys X", "XEast Group", 1, 0},
+      {"abcdef", "caret ed 2; key right shift; key right shift; keys X", "abXef", 3, 0},
+      {"abcdef", "caret ed 3; key back; key del", "abef", 2, 0},
+      {"abcdef", "caret ed 3; key home shift", "abcdef", 0, 3},
+      {"abcdef", "caret ed 3; key home shift; key del", "def", 0, 0},
+      {"abcdef", "caret ed 1; caret ed 4 shift; keys Z", "aZef", 2, 0},
+      {"abcdef", "caret ed 4; key left shift; key right; keys Z", "abcdZef", 5, 0},
+      {"abcdef", "caret ed 2; key end; keys !; key home; key back", "abcdef!", 0, 0},
+      {"abcdef", "caret ed 9; keys x", "abcdefx", 7, 0},
+      {"abcdef", "caret ed 3; type ed xyz", "xyz", 3, 0},
+      {"东部集团", "caret ed 2; keys 西", "东部西集团", 3, 0},
+      {"东部集团", "caret ed 2; key left shift; key back", "东集团", 1, 0},
+      {"东部集团", "caret ed 4; key home shift; keys 北方", "北方", 2, 0},
+      {"abcdef", "caret ed 0; keys Z", "abcdef", 0, 0, 6},  // full
+      {"abcdef", "caret ed 0; key right shift; keys Z", "Zbcdef", 1, 0, 6},  // the selection makes room
+      {"East Group Ltd", "caret ed 7; dblclick ed; keys Co", "East Co Ltd", 7, 0},  // the word clicked
+      {"East Group Ltd", "caret ed 10; dblclick ed", "East Group Ltd", 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + ": " + c.actions);
+    edit->SetMaxLength(c.maxLength);
+    edit->SetText(c.text);
+    other->SetFocus();
+    ParseFormActions(c.actions)(user);
+    EXPECT_EQ(edit->Text(), c.stored);
+    EXPECT_EQ(edit->SelStart(), c.selStart);
+    EXPECT_EQ(edit->SelLength(), c.selLength);
+  }
+}
+
+TEST_F(ShownForm, MemoTypingGoesWhereTheCaretOrSelectionIs) {
+  auto* other = Add<TEdit>("other");
+  auto* memo = Add<TMemo>("m");
+  struct Case {
+    const char* actions;  // over the lines "ab", "cd"
+    std::vector<std::string> lines;
+    int selStart, selLength;
+  };
+  const Case cases[] = {
+      {"caret m 4; keys X", {"ab", "Xcd"}, 5, 0},  // "ab" and its line break before
+      {"caret m 1; key enter; keys Z", {"a", "Zb", "cd"}, 4, 0},
+      {"caret m 5; key back; key back", {"abd"}, 2, 0},
+      {"caret m 2; key del", {"abcd"}, 2, 0},
+      {"caret m 3; keys Y", {"abY", "cd"}, 3, 0},  // between CR and LF: the line's end
+      {"caret m 0; key down; key end; keys !", {"ab", "cd!"}, 7, 0},
+      {"caret m 6; key up; key home shift; keys 东部", {"东部", "cd"}, 2, 0},
+      {"caret m 1; key right shift; key down shift", {"ab", "cd"}, 1, 5},
+      {"caret m 1; key right shift; key down shift; key del", {"a"}, 1, 0},
+      {"caret m 1; caret m 5 shift; keys -", {"a-d"}, 2, 0},
+      {"click m; keys .", {"ab", "cd."}, 7, 0},
+      {"caret m 2; key end ctrl shift; key back", {"ab"}, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.actions);
+    memo->Lines().SetText("ab\r\ncd\r\n");
+    other->SetFocus();
+    ParseFormActions(c.actions)(user);
+    EXPECT_EQ(std::vector<std::string>(memo->Lines().begin(), memo->Lines().end()), c.lines);
+    EXPECT_EQ(memo->SelStart(), c.selStart);
+    EXPECT_EQ(memo->SelLength(), c.selLength);
+  }
+  memo->SetReadOnly(true);
+  memo->Lines().SetText("ab\r\n");
+  ParseFormActions("caret m 1; key del; key back; keys x")(user);
+  EXPECT_EQ(memo->Lines()[0], "ab");
+}
+
+TEST_F(ShownForm, EditSelectionFromCode) {
+  auto* edit = Add<TEdit>("ed");
+  edit->OnChange = Logger("change");
+  edit->SetText("东部集团 Ltd");
+  EXPECT_EQ(edit->SelStart(), 0);  // new text: the caret at its start
+  edit->SetSelStart(2);
+  edit->SetSelLength(2);
+  EXPECT_EQ(edit->SelText(), "集团");
+  edit->SetSelLength(99);
+  EXPECT_EQ(edit->SelText(), "集团 Ltd");
+  log.clear();
+  edit->SetSelText("X");
+  EXPECT_EQ(edit->Text(), "东部X");
+  EXPECT_EQ(edit->SelStart(), 3);
+  EXPECT_EQ(log, std::vector<std::string>{"change"});
+  EXPECT_FALSE(edit->Modified());
+  edit->SelectAll();
+  EXPECT_EQ(edit->SelText(), "东部X");
+}
+
 TEST_F(ShownForm, PersonsActionsFireEventsAndMoveTheFocus) {
   auto* edit = Add<TEdit>("ed");
   auto* combo = Add<TComboBox>("combo");
