@@ -81,10 +81,10 @@ bool HasYearTables(TDbBackend& db, const std::string& year, const std::string& n
 }
 
 const std::vector<std::string>& CarriedYearTables() {
-  static const std::vector<std::string> tables = {
-      "HZDWZD", "RPTBMZD", "HZLBZD", "HZDWLB", "HZLBCONLB", "HZLBCONBM", "HZDWCONDW", "HZBBZD", "HZHZD",
-      "HZLZD",  "HZBDH",   "HZBDL",  "LCBBZD", "LCHZD",     "LCLZD",     "LCBDH",     "LCBDL",  "HZDWSB",
-      "RPTBMBB", "HZDGSM", "HZDGSZ", "HZFXB",  "HZFXDY"};
+  static const std::vector<std::string> tables = {"HZDWZD",    "RPTBMZD", "HZLBZD", "HZDWLB", "HZLBCONLB", "HZLBCONBM",
+                                                  "HZDWCONDW", "HZBBZD",  "HZHZD",  "HZLZD",  "HZBDH",     "HZBDL",
+                                                  "LCBBZD",    "LCHZD",   "LCLZD",  "LCBDH",  "LCBDL",     "HZDWSB",
+                                                  "RPTBMBB",   "HZDGSM",  "HZDGSZ", "HZFXB",  "HZFXDY"};
   return tables;
 }
 
@@ -119,8 +119,7 @@ std::vector<std::string> NewYearStatements(int dbKind, const std::string& newest
       columns += (columns.empty() ? "" : ", ") + c.Name;
       const bool period = c.Name == "BBZD_DATE";
       dated = dated || period;
-      values += (values.empty() ? "" : ", ") +
-                (period ? QuoteLiteral(newYear) + " || substr(BBZD_DATE, 5)" : c.Name);
+      values += (values.empty() ? "" : ", ") + (period ? QuoteLiteral(newYear) + " || substr(BBZD_DATE, 5)" : c.Name);
     }
     // Rows of another year, which a mistaken working year may have left in
     // these tables, do not move into the new one.

@@ -25,8 +25,10 @@ TEST_P(NewYear, TheNewestYearIsRecordedOrReadFromTheTablesWhereTheyNameOne) {
       {"every period of one year", {forget}, "2026"},
       {"a past year's tables beside", {forget, "CREATE TABLE HZDWZD2025 (DWZD_BH VARCHAR(20))"}, "2026"},
       {"periods of two years", {forget, "UPDATE HZDWBB SET BBZD_DATE = '202703'"}, ""},
-      {"no periods", {forget, "DELETE FROM HZBBZD", "DELETE FROM LCBBZD", "DELETE FROM HZDWSJ", "DELETE FROM HZHZSJ",
-                      "DELETE FROM HZDWBB", "DELETE FROM RPTBMBB"}, ""},
+      {"no periods",
+       {forget, "DELETE FROM HZBBZD", "DELETE FROM LCBBZD", "DELETE FROM HZDWSJ", "DELETE FROM HZHZSJ",
+        "DELETE FROM HZDWBB", "DELETE FROM RPTBMBB"},
+       ""},
       {"a past year not before", {forget, "CREATE TABLE HZDWZD2026 (DWZD_BH VARCHAR(20))"}, ""},
   };
   for (const Case& c : cases) {

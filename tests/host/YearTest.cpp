@@ -2,7 +2,6 @@
 // keeps working for that year whatever the calendar says; a later working
 // year is refused until `mvtl init` opens it, and opening it loses nothing.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,8 +38,8 @@ class TInitTarget {
     static std::atomic<int> counter{0};
     FAdmin = std::getenv("MVTL_PG_TEST");
     FName = "mvtl_y_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    mvtl::client::OpenPostgresBackend(FAdmin)->Script("CREATE DATABASE " + FName +
-                                                      " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+    mvtl::client::OpenPostgresBackend(FAdmin)->Script(
+        "CREATE DATABASE " + FName + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
     FOptions = {"--pg", FAdmin + " dbname=" + FName};
   }
   ~TInitTarget() {
@@ -57,7 +56,8 @@ class TInitTarget {
   std::filesystem::path Folder() const { return FFolder.Path(); }
   TDbBackend& Direct() {
     if (!FDirect)
-      FDirect = FName.empty() ? mvtl::client::OpenSQLiteBackend(FOptions[1]) : mvtl::client::OpenPostgresBackend(FOptions[1]);
+      FDirect =
+          FName.empty() ? mvtl::client::OpenSQLiteBackend(FOptions[1]) : mvtl::client::OpenPostgresBackend(FOptions[1]);
     return *FDirect;
   }
   long long Count(const std::string& table, const std::string& where = "") {
@@ -118,8 +118,9 @@ class HostYears : public ::testing::TestWithParam<TBackend> {
   }
   THostRun Count(const std::string& year) {
     return Target.Run({"run", "MVTL_Count", "--year", year, "--period", "03", "--user", "DEMO", "--answers",
-                       Answers("count.answers", "form OpenLbTabDailog: row GridOwner 0; row GridOwner 1 ctrl; "
-                                                "tick cbAllReport; tick cbRecalc; click btnOK\n")});
+                       Answers("count.answers",
+                               "form OpenLbTabDailog: row GridOwner 0; row GridOwner 1 ctrl; "
+                               "tick cbAllReport; tick cbRecalc; click btnOK\n")});
   }
 
   TInitTarget Target{GetParam()};
@@ -129,8 +130,8 @@ TEST_P(HostYears, AYearKeepsWorkingAndANewYearStartsWithItsSetUp) {
   ASSERT_EQ(Target.Run({"init", "--year", "2026", "--current", "2026", "--demo"}).Status, 0);
 
   // The calendar has no say: 2026 is received, consolidated and queried.
-  THostRun run = Target.Run({"run", "MVTL_SBJS", "--year", "2026", "--period", "03", "--user", "DEMO", "--answers",
-                             ReceiveAnswers("2026")});
+  THostRun run = Target.Run(
+      {"run", "MVTL_SBJS", "--year", "2026", "--period", "03", "--user", "DEMO", "--answers", ReceiveAnswers("2026")});
   ASSERT_EQ(run.Status, 0) << run.Output;
   EXPECT_EQ(Target.Count("HZDWSJ", "DWZD_BH = '0101' AND BBZD_BH = 'LR' AND DYZD_DATA = 300"), 1);
   run = Count("2026");
@@ -142,13 +143,14 @@ TEST_P(HostYears, AYearKeepsWorkingAndANewYearStartsWithItsSetUp) {
 
   // A later year is refused until it is opened, and nothing is written.
   const std::map<std::string, long long> year2026 = Target.Snapshot();
-  run = Target.Run({"run", "MVTL_SBJS", "--year", "2027", "--period", "03", "--user", "DEMO", "--answers",
-                    ReceiveAnswers("2027")});
+  run = Target.Run(
+      {"run", "MVTL_SBJS", "--year", "2027", "--period", "03", "--user", "DEMO", "--answers", ReceiveAnswers("2027")});
   EXPECT_EQ(run.Status, 1) << run.Output;
-  const std::string opens = "mvtl init " + (GetParam() == TBackend::SQLite ? "--db " + Target.Options()[1]
-                                                                           : std::string("--pg CONNSTR")) +
-                            " --year 2027";
-  for (const std::string& says : {std::string("working year 2027 is after the newest year"), std::string("2026"), opens})
+  const std::string opens =
+      "mvtl init " + (GetParam() == TBackend::SQLite ? "--db " + Target.Options()[1] : std::string("--pg CONNSTR")) +
+      " --year 2027";
+  for (const std::string& says :
+       {std::string("working year 2027 is after the newest year"), std::string("2026"), opens})
     EXPECT_NE(run.Output.find(says), std::string::npos) << says << "\n" << run.Output;
   EXPECT_EQ(Target.Snapshot(), year2026);
 
@@ -173,8 +175,8 @@ TEST_P(HostYears, AYearKeepsWorkingAndANewYearStartsWithItsSetUp) {
   EXPECT_EQ(Target.Snapshot(), opened);
 
   // 2027 lands in the tables without a suffix, 2026 stays in its own.
-  run = Target.Run({"run", "MVTL_SBJS", "--year", "2027", "--period", "03", "--user", "DEMO", "--answers",
-                    ReceiveAnswers("2027")});
+  run = Target.Run(
+      {"run", "MVTL_SBJS", "--year", "2027", "--period", "03", "--user", "DEMO", "--answers", ReceiveAnswers("2027")});
   ASSERT_EQ(run.Status, 0) << run.Output;
   EXPECT_EQ(Target.Count("HZDWSJ", "DWZD_BH = '0101' AND BBZD_DATE = '202703'"), 4);
   EXPECT_EQ(Target.Count("HZDWBB", "DWZD_BH = '0101' AND BBZD_DATE = '202703'"), 1);
