@@ -110,7 +110,7 @@ TEST(HostOptions, RefuseWhatTheyDoNotKnowAndReadBothSpellings) {
       EXPECT_TRUE(Has(run, "usage: mvtl")) << run.Output;
     }
   }
-  EXPECT_FALSE(fs::exists(refused));
+  EXPECT_FALSE(fs::exists(PathFromUtf8(refused)));
 }
 
 TEST(HostOptions, HelpAndVersionGoToStandardOutput) {
@@ -133,7 +133,7 @@ TEST(HostOptions, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(run.Status, 0) << c.Starts;
     EXPECT_EQ(run.Output.substr(0, c.Starts.size()), c.Starts) << run.Output;
   }
-  EXPECT_FALSE(fs::exists(demoDir)) << "demo --help ran the demo";
+  EXPECT_FALSE(fs::exists(PathFromUtf8(demoDir))) << "demo --help ran the demo";
   const THostRun version = RunHost({"--version"});
   EXPECT_TRUE(version.Output.size() > 5 && std::isdigit(static_cast<unsigned char>(version.Output[5]))) << version.Output;
 }
@@ -163,7 +163,7 @@ TEST(HostRun, ExitStatusFollowsTheResultAndTheScript) {
     const THostRun run = RunHost({"run", c.Command, "--db", db, "--year", "2026", "--answers", answers});
     EXPECT_EQ(run.Status, c.Status) << c.Command << " with " << c.Answers << run.Output;
   }
-  EXPECT_TRUE(fs::exists(exported));
+  EXPECT_TRUE(fs::exists(PathFromUtf8(exported)));
 }
 
 TEST(HostInit, AddsNothingToAnotherProgramsDatabase) {
