@@ -6,7 +6,7 @@
 #include "common/FileErrors.h"
 #include "common/LibApp.h"
 #include "common/SqlText.h"
-#include "lang/Multlang.h"
+#include "common/LangText.h"
 #include "platform/client/AppClient.h"
 #include "platform/lintavo/TextFuncs.h"
 #include "platform/vcl/Application.h"
@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kProject = "Mosvantrel";
 constexpr int kMaxFormatChanges = 1000;
 constexpr int kUnitWidth = 21;
 constexpr int kNameWidth = 31;
@@ -100,8 +99,9 @@ TChkImpData::~TChkImpData() {
 
 std::string TChkImpData::Lang(const std::string& key, const std::string& p1, const std::string& p2,
                               const std::string& p3) const {
+  // Without a language object the key itself stands in the report.
   if (!FClient->MultLang) return key;
-  return FClient->MultLang->GetLang(kProject, key, p1, p2, p3, "", "", "");
+  return LangText(*FClient, key, p1, p2, p3);
 }
 
 void TChkImpData::ReadFormatChanges() {
@@ -239,7 +239,7 @@ bool TChkImpData::ShiftCells(int start, int count, const std::string& d) {
   }
   if (lines.empty()) return true;
 
-  const bool rowValue = FClient->DbKind == 2 || FClient->DbKind == 3;
+  const bool rowValue = RowValueDialect(*FClient);
   TClientTransaction trn(*FClient);
   for (int line : lines) {
     if (rowValue) {

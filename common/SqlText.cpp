@@ -24,3 +24,7 @@ std::string YearSuffix(const std::string& workYear, const std::string& currentYe
 }
 
 std::string YearSuffix(const TAppClient& client) { return YearSuffix(client.WorkYear, client.CurrentYear); }
+
+bool RowValueDialect(const TAppClient& client) { return client.DbKind == 2 || client.DbKind == 3; }
+
+std::string NumberColumnType(const TAppClient& client) { return RowValueDialect(client) ? "float" : "u001"; }

@@ -27,3 +27,11 @@ std::string SqlNumber(T value) {
 std::string YearSuffix(const TAppClient& client);
 // The same rule for a year chosen elsewhere (the submission-status query).
 std::string YearSuffix(const std::string& workYear, const std::string& currentYear);
+
+// What differs between the databases the library's SQL is written for:
+// SQLite (DbKind 2) and PostgreSQL (3) take row-value updates
+// ("set (A, B) = (select ...)") and the number type "float"; the other
+// kinds take updates joined with "from" and the number type "u001".
+bool RowValueDialect(const TAppClient& client);
+// The type of a number column in a table the library creates itself.
+std::string NumberColumnType(const TAppClient& client);

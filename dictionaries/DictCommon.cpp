@@ -6,7 +6,7 @@
 
 #include "common/LibApp.h"
 #include "common/SqlText.h"
-#include "lang/Multlang.h"
+#include "common/LangText.h"
 #include "platform/client/AppClient.h"
 #include "platform/vcl/DBClient.h"
 #include "platform/vcl/DBGrids.h"
@@ -17,8 +17,7 @@ namespace dictionaries {
 
 std::string Text(TAppClient& client, const std::string& key, const std::string& p1, const std::string& p2,
                  const std::string& project) {
-  if (!client.MultLang) return {};
-  return client.MultLang->GetLang(project, key, p1, p2, "", "", "", "");
+  return ProjectText(client, project, key, p1, p2);
 }
 
 std::string Cut255(const std::string& text) {

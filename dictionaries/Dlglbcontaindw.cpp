@@ -4,7 +4,7 @@
 #include "common/LibApp.h"
 #include "common/SqlText.h"
 #include "dictionaries/DictCommon.h"
-#include "lang/Multlang.h"
+#include "common/LangText.h"
 #include "platform/client/AppClient.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
@@ -30,10 +30,7 @@ TwLbContain::TwLbContain(TComponent* Owner) : TForm(Owner, LibraryApplication())
 TwLbContain::~TwLbContain() = default;
 
 void TwLbContain::FormShow(TObject*) {
-  if (AppClient->MultLang) {
-    AppClient->MultLang->SetProjectName("Mosvantrel");
-    AppClient->MultLang->SetLang(this, 0, 0, 0);
-  }
+  TranslateForm(*AppClient, *this);
   auto text = [this](const std::string& key) { return dictionaries::Text(*AppClient, key); };
   const char* const keys[3][4] = {{"TLC_FS_1", "TLC_FS_2", "TLC_FS_3", "TLC_FS_4"},
                                   {"TLC_FS_5", "TLC_FS_6", "TLC_FS_7", "TLC_FS_8"},

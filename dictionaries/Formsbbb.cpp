@@ -6,7 +6,7 @@
 #include "common/LibApp.h"
 #include "common/SqlText.h"
 #include "dictionaries/DictCommon.h"
-#include "lang/Multlang.h"
+#include "common/LangText.h"
 #include "platform/client/AppClient.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
@@ -90,10 +90,7 @@ std::string TFmSBBB::Text(const std::string& key, const std::string& project) co
 }
 
 void TFmSBBB::FormShow(TObject*) {
-  if (AppClient->MultLang) {
-    AppClient->MultLang->SetProjectName("Mosvantrel");
-    AppClient->MultLang->SetLang(this, 0, 0, 0);
-  }
+  TranslateForm(*AppClient, *this);
   BbxzQuery->SetRemoteServer(AppClient);
   TzzdQuery->SetRemoteServer(AppClient);
   LoadNatures();

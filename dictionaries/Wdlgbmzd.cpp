@@ -4,7 +4,7 @@
 #include "common/LibApp.h"
 #include "common/SqlText.h"
 #include "entry/CommandFrame.h"
-#include "lang/Multlang.h"
+#include "common/LangText.h"
 #include "platform/client/AppClient.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DBClient.h"
@@ -87,10 +87,7 @@ void TwBMZD::ReadIncluded(const std::string& deptCode) {
 }
 
 void TwBMZD::FormShow(TObject*) {
-  if (AppClient->MultLang) {
-    AppClient->MultLang->SetProjectName("Mosvantrel");
-    AppClient->MultLang->SetLang(this, 0, 0, 0);
-  }
+  TranslateForm(*AppClient, *this);
   Dbtv->Title = AppClient->MsgCaption;
   if (CONBB->Active()) CONBB->Close();
   YearSuffix = ::YearSuffix(*AppClient);

@@ -5,7 +5,7 @@
 #include "common/SqlText.h"
 #include "dictionaries/DictCommon.h"
 #include "dictionaries/Dlglbcontaindw.h"
-#include "lang/Multlang.h"
+#include "common/LangText.h"
 #include "platform/client/AppClient.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DBClient.h"
@@ -116,10 +116,7 @@ std::string TwLBZDMaintain::TypeText(const std::string& type, const char* units,
 }
 
 void TwLBZDMaintain::FormShow(TObject*) {
-  if (AppClient->MultLang) {
-    AppClient->MultLang->SetProjectName("Mosvantrel");
-    AppClient->MultLang->SetLang(this, 0, 0, 0);
-  }
+  TranslateForm(*AppClient, *this);
   FYearSuffix = YearSuffix(*AppClient);
   CBConType->Items().Clear();
   CBConType->Items().Add(Text("Public_59"));

@@ -122,7 +122,7 @@ int TImpExp::Execute() {
 void TImpExp::CreateTmpCellTable() {
   if (!CellTable.empty()) return;
   CellTable = (Client->DbKind == 5 ? "dbo." : "") + std::string("TMP_CELL") + CellTableSuffix;
-  const std::string number = Client->DbKind == 2 || Client->DbKind == 3 ? "float" : "u001";
+  const std::string number = NumberColumnType(*Client);
   SqlText = "create table " + CellTable +
             " (ORDE varchar(9) null, HZD_ORDE varchar(9) null, LZD_ORDE varchar(9) null,"
             " H_BZBM varchar(11) null, L_BZBM varchar(11) null, HZD_ZB int not null, LZD_ZB int not null,"
@@ -324,7 +324,7 @@ std::string TImpExp::ApplyStaging(TLineKind kind, const std::string& target, con
     // answer.
     bool mapped = Client->StartTRN() != 0;
     if (mapped) {
-      if (Client->DbKind == 2 || Client->DbKind == 3)
+      if (RowValueDialect(*Client))
         SqlText = "update " + CellTable + " as CELL set (HZD_ORDE, LZD_ORDE) = (select HZD.HZD_ORDE, LZD.LZD_ORDE from " +
                   dicts + " where " + JoinText + ")";
       else

@@ -2,7 +2,7 @@
 
 #include "common/FormLayouts.h"
 #include "common/LibApp.h"
-#include "lang/Multlang.h"
+#include "common/LangText.h"
 #include "platform/client/AppClient.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -22,9 +22,7 @@ TwSBJSResult::TwSBJSResult(TComponent* Owner) : TForm(Owner, LibraryApplication(
 TwSBJSResult::~TwSBJSResult() = default;
 
 void TwSBJSResult::FormShow(TObject*) {
-  if (!Client || !Client->MultLang) return;
-  Client->MultLang->SetProjectName("Mosvantrel");
-  Client->MultLang->SetLang(this, 0, 0, 0);
+  if (Client) TranslateForm(*Client, *this);
 }
 
 void TwSBJSResult::FormKeyUp(TObject*, Word& Key, TShiftState) {

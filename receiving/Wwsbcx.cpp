@@ -192,7 +192,7 @@ void TwSbcx::ShowUnitDetail(int row) {
     opened = CDSNoVer;
   } else if (page == TabSheetZero) {
     const std::string zeroTable = ZeroTableName();
-    const std::string number = Client->DbKind == 2 || Client->DbKind == 3 ? "float" : "u001";
+    const std::string number = NumberColumnType(*Client);
     // One of these two does not apply (no table yet, or the table exists) and fails harmlessly.
     // BBBH holds any report code: a code longer than the column would fail the whole insert.
     Client->ExecSql("delete from " + zeroTable);
