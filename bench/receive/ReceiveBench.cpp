@@ -1,6 +1,7 @@
 // Receive benchmark: generates a month of submissions (units x reports x
 // non-empty cells plus empty lines, versions 1 and 3 mixed, one cell in seven
-// with a text in its numeric column), receives them through the real
+// with a text in its numeric column, --negative percent of the amounts
+// negative, scattered as on a balance sheet), receives them through the real
 // MVTL_SBJS command and, in the same run, loads the same cells with the
 // sqlite3 shell's ".import" into a table with the cell table's key (and into
 // a bare table). Also times the receive with the data check on, and with
@@ -11,6 +12,7 @@
 // "--only pg" (with --pg) the receive on PostgreSQL.
 //
 //   bench_receive [--size month|small] [--runs N] [--pg CONNSTR] [--keep DIR] [--only receive|check|pg]
+//                 [--negative PERCENT]
 #include <memory>
 
 #include "bench/support/BenchSupport.h"
@@ -109,9 +111,10 @@ void CreateDictionaries(mvtl::client::TDbBackend& db, const TSize& size, const s
 
 // Writes the packages and the same non-empty cells as a tab-separated file
 // in the cell table's column order.
-long WritePackages(const TSize& size, const fs::path& dir, const std::string& period, std::vector<std::string>& infs,
-                   const fs::path& tsv) {
+long WritePackages(const TSize& size, const fs::path& dir, const std::string& period, int negative,
+                   std::vector<std::string>& infs, const fs::path& tsv) {
   std::ofstream out(tsv, std::ios::binary);
+  std::minstd_rand random(26);  // the same month in every run
   long cells = 0;
   for (int u = 1; u <= size.Units; ++u) {
     TPackage p;
@@ -129,7 +132,9 @@ long WritePackages(const TSize& size, const fs::path& dir, const std::string& pe
           report.Cells.push_back({row, col, "", "0", "", ""});  // an empty line
           continue;
         }
-        std::string number = std::to_string(u * 1000 + r) + "." + std::to_string(i % 100);
+        const bool minus = static_cast<int>(random() % 100) < negative;
+        std::string number = minus ? "-" : "";
+        number += std::to_string(u * 1000 + r) + "." + std::to_string(i % 100);
         std::string text = i % 7 == 0 ? "note" : "";
         report.Cells.push_back({row, col, text, number, "", ""});
         out << p.UnitCode << '\t' << report.Code << '\t' << period << '\t' << "H" << Code("R", r) << Code("", row)
@@ -199,8 +204,9 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> infs;
   const fs::path tsv = dir / "cells.tsv";
-  long cells = WritePackages(size, dir / "packages", "202603", infs, tsv);
-  std::printf("units %d, reports %d, non-empty cells %ld, best of %d\n", size.Units, size.Reports, cells, runs);
+  long cells = WritePackages(size, dir / "packages", "202603", options.Negative, infs, tsv);
+  std::printf("units %d, reports %d, non-empty cells %ld (%d %% of the amounts negative), best of %d\n", size.Units,
+              size.Reports, cells, options.Negative, runs);
 
   if (options.Only == "receive" || options.Only == "check" || options.Only == "pg") {
     const bool check = options.Only == "check";

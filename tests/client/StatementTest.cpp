@@ -379,6 +379,35 @@ TEST_P(StatementTest, StagedRowsHeldBackStandOrFallWithTheirTransaction) {
   EXPECT_EQ(value("select count(*) from " + staging + " where HZD_ZB > 4"), TValue(std::int64_t{0}));
 }
 
+// Rows whose minus signs and nulls differ come in many shapes, mixed row by
+// row, more than the client keeps: each row keeps its own signs.
+TEST_P(StatementTest, StagedRowsOfMixedShapesKeepTheirOwnSigns) {
+  TAppClient& c = Client();
+  const std::string staging = c.GetTmpTblName("DWSJ");
+  std::vector<std::string> expected;
+  ASSERT_EQ(c.StartTRN(), 1);
+  for (int i = 0; i < 64; ++i) {
+    const int row = (i & 1 ? -1 : 1) * (i + 1), col = (i & 2 ? -1 : 1) * (i + 100);
+    const std::string amount = std::string(i & 4 ? "-" : "") + std::to_string(i) + ".5";
+    const std::string text = i & 8 ? "null" : "'t" + std::to_string(i) + "'";
+    ASSERT_EQ(c.ExecSqlNoTrn("insert into " + staging + "(DWZD_BH,HZD_ZB,LZD_ZB,DYZD_SJ,DYZD_DATA) values ('9', " +
+                             (row < 0 ? "- " : "") + std::to_string(std::abs(row)) + ", " + std::to_string(col) +
+                             ", " + text + ", " + amount + ")"),
+              1)
+        << i;
+    expected.push_back(std::to_string(row) + "|" + std::to_string(col) + "|" + amount + "|" +
+                       (i & 8 ? "-" : "t" + std::to_string(i)));
+  }
+  ASSERT_EQ(c.Commit(), 1);
+  std::vector<std::string> stored;
+  for (const auto& r : c.Backend()
+                           .Query("select HZD_ZB || '|' || LZD_ZB || '|' || DYZD_DATA || '|' || coalesce(DYZD_SJ, '-') "
+                                  "from " + staging + " order by abs(HZD_ZB)")
+                           .Rows)
+    stored.push_back(std::get<std::string>(r.at(0)));
+  EXPECT_EQ(stored, expected);
+}
+
 MVTL_DB_TEST(StatementTest);
 
 TEST(SqlText, SingleStatement) {
