@@ -1,9 +1,9 @@
-// Unit dictionary opening benchmark: Dict_DWZD opened on a dictionary of a
-// quarter and of the whole number of units, and closed by its Exit button,
-// once with every unit on the top level (flat) and once as a two-level tree
-// (20 groups sharing the other units). Prints the best of --runs times and
-// the ratio of the two sizes (linear: 4). The department and category
-// dictionaries open through the same tree.
+// Dictionary opening benchmark: the unit, department and category
+// dictionaries opened on a quarter and on the whole number of codes and
+// closed by their Exit buttons, with every code on the top level (flat) and
+// as a two-level tree (20 groups sharing the other codes; the category
+// dictionary's two-character levels hold no flat dictionary that large).
+// Prints the best of --runs times and the ratio of the two sizes (linear: 4).
 //
 //   bench_dictopen [--size month|small] [--runs N] [--pg CONNSTR] [--keep DIR]
 #include <memory>
@@ -16,6 +16,8 @@
 #include "platform/vcl/ScriptedDesktop.h"
 
 MVTL_COMMAND(Dict_DWZD);
+MVTL_COMMAND(Dict_DeptZD);
+MVTL_COMMAND(Dict_LBZD);
 
 namespace {
 
@@ -24,26 +26,62 @@ using mvtl::client::TDbBackend;
 
 constexpr int kGroups = 20;
 
-// Fills the empty unit dictionary with `units` units and sets its code
+struct TDictionary {
+  const char* Name;
+  std::int32_t (*Command)(THostParam*);
+  const char* Form;
+  const char* Table;
+  const char* Prefix;     // of the code, name, level and leaf columns
+  const char* Structure;  // the configuration key of its code structure; none: fixed
+  const char* Extra;      // further columns, filled by ExtraValues
+  int ChildWidth;         // of a child's code segment in the tree
+  std::vector<TValue> (*ExtraValues)(int id, const std::string& code);
+};
+
+const TDictionary kDictionaries[] = {
+    {"units", Dict_DWZD, "TwFmDWZD", "HZDWZD", "DWZD", "ZW_ZRSTRU", ", DWZD_ORDE, DWZD_JC, DWZD_SAPCODE", 4,
+     [](int id, const std::string& code) { return std::vector<TValue>{std::int64_t(id), "u" + code, ""}; }},
+    {"departments", Dict_DeptZD, "TwBMZD", "RPTBMZD", "BMZD", "ZW_BMSTRU", "", 4,
+     [](int, const std::string&) { return std::vector<TValue>{}; }},
+    {"categories", Dict_LBZD, "TwLBZDMaintain", "HZLBZD", "LBZD", nullptr, ", LBZD_ORDE, LBZD_CON_TYPE", 2,
+     [](int id, const std::string&) { return std::vector<TValue>{std::int64_t(id), "0"}; }},
+};
+
+// The code segment of number n, `width` digits and upper-case letters.
+std::string Segment(int n, int width) {
+  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string out(static_cast<size_t>(width), '0');
+  for (int i = width - 1; i >= 0; --i, n /= 36) out[static_cast<size_t>(i)] = kDigits[n % 36];
+  return out;
+}
+
+// Fills the empty dictionary with `codes` codes and sets its code
 // structure: flat, five-character codes on one level; as a tree, kGroups
-// two-character groups, each with its share of four-character children.
-void FillUnits(TDbBackend& db, int units, bool tree) {
-  db.Exec("DELETE FROM HZLSCFG WHERE CFG_KEY = 'ZW_ZRSTRU'");
-  db.Exec("INSERT INTO HZLSCFG (CFG_KEY, CFG_VALUE) VALUES ('ZW_ZRSTRU', ?)",
-          {TValue(std::string(tree ? "24" : "5"))});
+// two-character groups, each with its share of the children.
+void Fill(TDbBackend& db, const TDictionary& dict, int codes, bool tree) {
+  if (dict.Structure) {
+    db.Exec(std::string("DELETE FROM HZLSCFG WHERE CFG_KEY = '") + dict.Structure + "'");
+    db.Exec(std::string("INSERT INTO HZLSCFG (CFG_KEY, CFG_VALUE) VALUES ('") + dict.Structure + "', ?)",
+            {TValue(std::string(tree ? "2" + std::to_string(dict.ChildWidth) : "5"))});
+  }
+  const std::string p = dict.Prefix;
+  std::string sql = "INSERT INTO " + std::string(dict.Table) + " (" + p + "_BH, " + p + "_MC, " + p + "_JS, " + p +
+                    "_MX" + dict.Extra + ") VALUES (?, ?, ?, ?";
+  for (size_t extra = dict.ExtraValues(0, "").size(); extra > 0; --extra) sql += ", ?";
+  sql += ")";
   db.Begin();
-  auto add = [&](int id, const std::string& code, int level, bool leaf) {
-    db.Exec("INSERT INTO HZDWZD (DWZD_ORDE, DWZD_BH, DWZD_MC, DWZD_JS, DWZD_MX, DWZD_JC, DWZD_SAPCODE) "
-            "VALUES (?, ?, ?, ?, ?, ?, '')",
-            {TValue(std::int64_t(id)), TValue(code), TValue("unit " + code), TValue(std::to_string(level)),
-             TValue(std::string(leaf ? "1" : "0")), TValue("u" + code)});
+  int id = 0;
+  auto add = [&](const std::string& code, int level, bool leaf) {
+    std::vector<TValue> values{code, "name " + code, std::to_string(level), std::string(leaf ? "1" : "0")};
+    for (TValue& v : dict.ExtraValues(++id, code)) values.push_back(std::move(v));
+    db.Exec(sql, values);
   };
   if (!tree) {
-    for (int u = 1; u <= units; ++u) add(u, Code("", u, 5), 1, true);
+    for (int u = 1; u <= codes; ++u) add(Code("", u, 5), 1, true);
   } else {
-    int id = 0;
-    for (int g = 1; g <= kGroups; ++g) add(++id, Code("", g, 2), 1, false);
-    for (int u = 0; id < units; ++u) add(++id, Code("", u % kGroups + 1, 2) + Code("", u / kGroups + 1, 4), 2, true);
+    for (int g = 1; g <= kGroups; ++g) add(Code("", g, 2), 1, false);
+    for (int u = 0; id < codes; ++u)
+      add(Code("", u % kGroups + 1, 2) + Segment(u / kGroups + 1, dict.ChildWidth), 2, true);
   }
   db.CommitTransaction();
 }
@@ -54,27 +92,28 @@ struct TOpenRun {
   int Result = -1;
 };
 
-TOpenRun Open(int units, bool tree, TWorkDir& dir, TMultLang& lang, const std::string& pgAdmin, int runs) {
+TOpenRun Open(const TDictionary& dict, int codes, bool tree, TWorkDir& dir, TMultLang& lang, const std::string& pgAdmin,
+              int runs) {
   std::unique_ptr<TPgDatabase> pg;
   if (!pgAdmin.empty()) pg = std::make_unique<TPgDatabase>(pgAdmin);
   const fs::path folder = dir.Fresh();
   TAppClient client;
   OpenClient(client, lang, (folder / "head.db").string(), pg ? pg->ConnInfo() : "");
-  FillUnits(client.Backend(), units, tree);
+  Fill(client.Backend(), dict, codes, tree);
   TOpenRun best;
   for (int i = 0; i < runs; ++i) {
     ScriptedDesktop desktop;
     desktop.OnFailure = [](const std::string& message) { std::cerr << "desktop: " << message << "\n"; };
     TDesktopScope scope(desktop);
     TOpenRun run;
-    desktop.OnForm("TwFmDWZD", [&](TUser& user) {
+    desktop.OnForm(dict.Form, [&](TUser& user) {
       run.Nodes = user.Get<TTreeView>("Dbtv").Items().Count();
       user.Click("BtnExit");
     });
     THostParam param{};
     param.HostApp = &PlatformApplication();
     param.AppClient = &client;
-    run.Seconds = Time([&] { run.Result = Dict_DWZD(&param); });
+    run.Seconds = Time([&] { run.Result = dict.Command(&param); });
     if (run.Seconds < best.Seconds) best = run;
   }
   client.Disconnect();
@@ -85,25 +124,28 @@ TOpenRun Open(int units, bool tree, TWorkDir& dir, TMultLang& lang, const std::s
 
 int main(int argc, char** argv) {
   const TOptions options = ParseOptions(argc, argv);
-  const int units = options.Small ? 200 : 10000;
-  const int quarter = units / 4;
+  const int codes = options.Small ? 200 : 10000;
+  const int quarter = codes / 4;
   TWorkDir work(options.Keep);
   TMultLang lang(nullptr);
   lang.SetPath(LanguageFolder());
-  std::printf("unit dictionary opened with %d and %d units, best of %d\n", quarter, units, options.Runs);
+  std::printf("dictionaries opened with %d and %d codes, best of %d\n", quarter, codes, options.Runs);
 
   bool sound = true;
   auto report = [&](const char* backend, const std::string& admin) {
-    for (bool tree : {false, true}) {
-      const std::string shape = std::string(tree ? "tree" : "flat") + ", " + backend;
-      const TOpenRun small = Open(quarter, tree, work, lang, admin, options.Runs);
-      const TOpenRun whole = Open(units, tree, work, lang, admin, options.Runs);
-      sound = sound && small.Result == 0 && whole.Result == 0 && small.Nodes == quarter && whole.Nodes == units;
-      std::printf("%s: results %d and %d, %d and %d nodes\n", shape.c_str(), small.Result, whole.Result,
-                  small.Nodes, whole.Nodes);
-      Figure("Dict_DWZD " + std::to_string(quarter) + ", " + shape, small.Seconds, quarter, "units");
-      Figure("Dict_DWZD " + std::to_string(units) + ", " + shape, whole.Seconds, units, "units");
-      Ratio("ratio whole / quarter, " + shape, whole.Seconds / small.Seconds, 5.0);
+    for (const TDictionary& dict : kDictionaries) {
+      for (bool tree : {false, true}) {
+        if (!tree && !dict.Structure) continue;
+        const std::string shape = std::string(dict.Name) + (tree ? " tree" : " flat");
+        const TOpenRun small = Open(dict, quarter, tree, work, lang, admin, options.Runs);
+        const TOpenRun whole = Open(dict, codes, tree, work, lang, admin, options.Runs);
+        sound = sound && small.Result == 0 && whole.Result == 0 && small.Nodes == quarter && whole.Nodes == codes;
+        std::printf("%s, %s: results %d and %d, %d and %d nodes\n", shape.c_str(), backend, small.Result,
+                    whole.Result, small.Nodes, whole.Nodes);
+        Figure(shape + " " + std::to_string(quarter), small.Seconds, quarter, "codes");
+        Figure(shape + " " + std::to_string(codes), whole.Seconds, codes, "codes");
+        Ratio("ratio " + shape + ", 4x the codes", whole.Seconds / small.Seconds, 5.0);
+      }
     }
   };
   report("SQLite", "");

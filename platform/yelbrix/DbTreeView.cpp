@@ -111,7 +111,7 @@ TTreeNode* TwwDbTreeView::AddNode(const std::string& code, const std::string& na
   else node = Items().Add(nullptr, text);
   FInfo[node] = {code, name, false};
   FByCode.emplace(code, node);
-  FChildren.emplace(std::make_pair(parent, code), node);
+  FChildren.emplace_hint(after, std::make_pair(parent, code), node);
   node->SetStateIndex(kUnmarkedState);
   return node;
 }

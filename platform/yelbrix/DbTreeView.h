@@ -161,7 +161,7 @@ class TwwDbTreeView : public TTreeView {
   int FGradeTotal = 0;
   bool FIfGrade = true;
   TCodeFormat FFormat;
-  std::map<const TTreeNode*, TNodeInfo> FInfo;
+  std::unordered_map<const TTreeNode*, TNodeInfo> FInfo;
   // The nodes by code, and each node's children by code (siblings stay in
   // code order), so that loading, finding and placing a node cost no walk.
   std::unordered_map<std::string, TTreeNode*> FByCode;
