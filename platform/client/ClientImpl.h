@@ -111,8 +111,10 @@ struct TAppClient::Impl {
   std::string HeldColumns;  // "(A,B,...)" of the held rows
   std::string HeldRowsError;
   // Shapes recognised as an insert of one row into the staging table, or
-  // not. A report's rows come in a few shapes (a '-' before an amount is one
-  // more), mixed row by row: the last few are kept, the last used first.
+  // not. A report's rows come in a few shapes (a '-' before an amount, a
+  // null for a text, each doubles them), mixed row by row, and the store's
+  // statements come between reports: the last few are kept, the last used
+  // first.
   struct THeldShape {
     std::string Shape;
     std::string Table;  // the staging table it was recognised for
@@ -121,7 +123,7 @@ struct TAppClient::Impl {
     std::vector<bool> Negated;                             // the column's literal has a '-' before it
     std::string ColumnList;                                // "(A,B,...)"
   };
-  static constexpr size_t kHeldShapes = 8;
+  static constexpr size_t kHeldShapes = 16;
   std::vector<THeldShape> HeldShapes;
   // The kept shape of this text, recognised now if it is not kept.
   const THeldShape& StagingShape(const std::string& shape);

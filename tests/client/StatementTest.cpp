@@ -390,19 +390,20 @@ TEST_P(StatementTest, StagedRowsOfMixedShapesKeepTheirOwnSigns) {
     const int row = (i & 1 ? -1 : 1) * (i + 1), col = (i & 2 ? -1 : 1) * (i + 100);
     const std::string amount = std::string(i & 4 ? "-" : "") + std::to_string(i) + ".5";
     const std::string text = i & 8 ? "null" : "'t" + std::to_string(i) + "'";
-    ASSERT_EQ(c.ExecSqlNoTrn("insert into " + staging + "(DWZD_BH,HZD_ZB,LZD_ZB,DYZD_SJ,DYZD_DATA) values ('9', " +
-                             (row < 0 ? "- " : "") + std::to_string(std::abs(row)) + ", " + std::to_string(col) +
-                             ", " + text + ", " + amount + ")"),
+    const std::string unit = i & 16 ? "null" : "'9'";
+    ASSERT_EQ(c.ExecSqlNoTrn("insert into " + staging + "(DWZD_BH,HZD_ZB,LZD_ZB,DYZD_SJ,DYZD_DATA) values (" + unit +
+                             ", " + (row < 0 ? "- " : "") + std::to_string(std::abs(row)) + ", " +
+                             std::to_string(col) + ", " + text + ", " + amount + ")"),
               1)
         << i;
     expected.push_back(std::to_string(row) + "|" + std::to_string(col) + "|" + amount + "|" +
-                       (i & 8 ? "-" : "t" + std::to_string(i)));
+                       (i & 8 ? "-" : "t" + std::to_string(i)) + (i & 16 ? "|-" : "|9"));
   }
   ASSERT_EQ(c.Commit(), 1);
   std::vector<std::string> stored;
   for (const auto& r : c.Backend()
                            .Query("select HZD_ZB || '|' || LZD_ZB || '|' || DYZD_DATA || '|' || coalesce(DYZD_SJ, '-') "
-                                  "from " + staging + " order by abs(HZD_ZB)")
+                                  "|| '|' || coalesce(DWZD_BH, '-') from " + staging + " order by abs(HZD_ZB)")
                            .Rows)
     stored.push_back(std::get<std::string>(r.at(0)));
   EXPECT_EQ(stored, expected);
