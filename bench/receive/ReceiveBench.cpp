@@ -1,16 +1,20 @@
 // Receive benchmark: generates a month of submissions (units x reports x
 // non-empty cells plus empty lines, versions 1 and 3 mixed, one cell in seven
-// with a text in its numeric column), receives them through the real
+// with a text in its numeric column, --negative percent of the amounts
+// negative, scattered as on a balance sheet), receives them through the real
 // MVTL_SBJS command and, in the same run, loads the same cells with the
 // sqlite3 shell's ".import" into a table with the cell table's key (and into
-// a bare table). Also times the receive with the data check on, and with
-// --pg the receive on PostgreSQL beside a COPY of the same cells. Prints the
+// a bare table). Also times the receive with the data check on, the month
+// received again over the stored one, and with --pg both receives on
+// PostgreSQL (and its round trips per report) beside a COPY of the same
+// cells. Prints the
 // best of --runs rounds, each running every part once, and the ratios;
 // nothing is asserted. "--only receive" times the SQLite receive with the
 // check off and nothing else, "--only check" the same with the check on,
 // "--only pg" (with --pg) the receive on PostgreSQL.
 //
 //   bench_receive [--size month|small] [--runs N] [--pg CONNSTR] [--keep DIR] [--only receive|check|pg]
+//                 [--negative PERCENT]
 #include <memory>
 
 #include "bench/support/BenchSupport.h"
@@ -109,9 +113,10 @@ void CreateDictionaries(mvtl::client::TDbBackend& db, const TSize& size, const s
 
 // Writes the packages and the same non-empty cells as a tab-separated file
 // in the cell table's column order.
-long WritePackages(const TSize& size, const fs::path& dir, const std::string& period, std::vector<std::string>& infs,
-                   const fs::path& tsv) {
+long WritePackages(const TSize& size, const fs::path& dir, const std::string& period, int negative,
+                   std::vector<std::string>& infs, const fs::path& tsv) {
   std::ofstream out(tsv, std::ios::binary);
+  std::minstd_rand random(26);  // the same month in every run
   long cells = 0;
   for (int u = 1; u <= size.Units; ++u) {
     TPackage p;
@@ -129,7 +134,9 @@ long WritePackages(const TSize& size, const fs::path& dir, const std::string& pe
           report.Cells.push_back({row, col, "", "0", "", ""});  // an empty line
           continue;
         }
-        std::string number = std::to_string(u * 1000 + r) + "." + std::to_string(i % 100);
+        const bool minus = static_cast<int>(random() % 100) < negative;
+        std::string number = minus ? "-" : "";
+        number += std::to_string(u * 1000 + r) + "." + std::to_string(i % 100);
         std::string text = i % 7 == 0 ? "note" : "";
         report.Cells.push_back({row, col, text, number, "", ""});
         out << p.UnitCode << '\t' << report.Code << '\t' << period << '\t' << "H" << Code("R", r) << Code("", row)
@@ -145,15 +152,18 @@ long WritePackages(const TSize& size, const fs::path& dir, const std::string& pe
 
 struct TReceiveRun {
   double Seconds = 1e300;
+  double Again = 1e300;  // the same month received again, replacing it
+  double RoundTrips = 0;  // per report, on a server
   long Stored = 0;
   long Failures = 0;
   long LogLines = 0;
   std::string FirstFailure;
 };
 
-// One receive into a fresh database.
+// One receive into a fresh database, and with `again` the same month once
+// more into it.
 TReceiveRun Receive(const std::vector<std::string>& infs, const TSize& size, TWorkDir& dir, TMultLang& lang,
-                    const std::string& pgAdmin, bool check) {
+                    const std::string& pgAdmin, bool check, bool again = false) {
   const std::string success = lang.GetLang("Mosvantrel", "TSBJS_DSBJSF_3");
   std::unique_ptr<TPgDatabase> pg;
   if (!pgAdmin.empty()) pg = std::make_unique<TPgDatabase>(pgAdmin);
@@ -170,18 +180,30 @@ TReceiveRun Receive(const std::vector<std::string>& infs, const TSize& size, TWo
   param.HostApp = &PlatformApplication();
   param.AppClient = &client;
   TReceiveRun run;
+  const long long trips = client.Backend().RoundTrips();
   run.Seconds = Time([&] { MVTL_SBJS(&param); });
-  run.Stored = CountRows(client.Backend(), "HZDWSJ");
-  run.LogLines = static_cast<long>(desktop.Log.size()) - 2;
-  for (std::size_t l = 2; l < desktop.Log.size(); ++l)
-    if (desktop.Log[l].find(success) == std::string::npos && run.Failures++ == 0) run.FirstFailure = desktop.Log[l];
+  run.RoundTrips = static_cast<double>(client.Backend().RoundTrips() - trips) / (size.Units * size.Reports);
+  // What the receive left: its cells, and the reports its log says failed.
+  auto tally = [&] {
+    run.Stored = CountRows(client.Backend(), "HZDWSJ");
+    run.LogLines = static_cast<long>(desktop.Log.size()) - 2;
+    for (std::size_t l = 2; l < desktop.Log.size(); ++l)
+      if (desktop.Log[l].find(success) == std::string::npos && run.Failures++ == 0) run.FirstFailure = desktop.Log[l];
+  };
+  tally();
+  if (again) {
+    run.Again = Time([&] { MVTL_SBJS(&param); });
+    tally();
+  }
   client.Disconnect();
   fs::remove_all(folder);
   return run;
 }
 
 void KeepFaster(TReceiveRun& best, const TReceiveRun& run) {
+  const double again = std::min(best.Again, run.Again);
   if (run.Seconds < best.Seconds) best = run;
+  best.Again = again;
 }
 
 }  // namespace
@@ -199,8 +221,9 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> infs;
   const fs::path tsv = dir / "cells.tsv";
-  long cells = WritePackages(size, dir / "packages", "202603", infs, tsv);
-  std::printf("units %d, reports %d, non-empty cells %ld, best of %d\n", size.Units, size.Reports, cells, runs);
+  long cells = WritePackages(size, dir / "packages", "202603", options.Negative, infs, tsv);
+  std::printf("units %d, reports %d, non-empty cells %ld (%d %% of the amounts negative), best of %d\n", size.Units,
+              size.Reports, cells, options.Negative, runs);
 
   if (options.Only == "receive" || options.Only == "check" || options.Only == "pg") {
     const bool check = options.Only == "check";
@@ -224,7 +247,7 @@ int main(int argc, char** argv) {
   bool imported = true, copied = true;
   auto fresh = [&] { return work.Fresh() / "bare.db"; };
   for (int i = 0; i < runs; ++i) {
-    KeepFaster(plain, Receive(infs, size, work, lang, "", false));
+    KeepFaster(plain, Receive(infs, size, work, lang, "", false, true));
     KeepFaster(checked, Receive(infs, size, work, lang, "", true));
     const fs::path keyedDb = fresh();
     keyed = std::min(keyed, Time([&] {
@@ -239,7 +262,7 @@ int main(int argc, char** argv) {
                  imported;
     }));
     if (copyDb) {
-      KeepFaster(pg, Receive(infs, size, work, lang, pgAdmin, false));
+      KeepFaster(pg, Receive(infs, size, work, lang, pgAdmin, false, true));
       mvtl::client::OpenPostgresBackend(copyDb->ConnInfo())->Script("TRUNCATE CELLS");
       copy = std::min(copy, Time([&] { copied = PgCopy(copyDb->ConnInfo(), "CELLS", tsv) && copied; }));
     }
@@ -251,6 +274,7 @@ int main(int argc, char** argv) {
   for (const TReceiveRun* run : {&plain, &checked})
     if (run->Failures > 0) std::printf("first failed report: %s\n", run->FirstFailure.c_str());
   Figure("receive (MVTL_SBJS)", plain.Seconds, cells);
+  Figure("receive again, replacing", plain.Again, cells);
   Figure("receive, data check on", checked.Seconds, cells);
   if (imported) {
     Figure("sqlite3 .import, keyed table", keyed, cells);
@@ -261,13 +285,17 @@ int main(int argc, char** argv) {
     std::printf("sqlite3 .import: could not run the sqlite3 shell\n");
   }
   Ratio("ratio check on / check off", checked.Seconds / plain.Seconds, 1.5);
+  Ratio("ratio replacing / first", plain.Again / plain.Seconds, 1.2);
 
   if (copyDb) {
     sound = sound && pg.Stored == cells && pg.Failures == 0;
     std::printf("PostgreSQL: %ld cells stored, %ld failed reports\n", pg.Stored, pg.Failures);
     Figure("receive on PostgreSQL", pg.Seconds, cells);
+    Figure("receive again on PostgreSQL", pg.Again, cells);
     if (copied) Figure("COPY, keyed table", copy, cells);
-    Ratio("ratio PostgreSQL / SQLite receive", pg.Seconds / plain.Seconds, 3.0);
+    std::printf("%-34s %9.1f   (goal <= 4)\n", "round trips per report", pg.RoundTrips);
+    Ratio("ratio PostgreSQL / SQLite receive", pg.Seconds / plain.Seconds, 2.0);
+    Ratio("ratio replacing / first, PostgreSQL", pg.Again / pg.Seconds, 1.2);
     if (copied) std::printf("%-34s %9.2f\n", "ratio PostgreSQL receive / COPY", pg.Seconds / copy);
   }
   return sound ? 0 : 1;

@@ -33,15 +33,17 @@ namespace bench {
 namespace fs = std::filesystem;
 
 // The command line every benchmark takes:
-//   [--size month|small] [--runs N] [--pg CONNSTR] [--keep DIR] [--only PART]
+//   [--size month|small] [--runs N] [--pg CONNSTR] [--keep DIR] [--only PART] [--negative PERCENT]
 // The small size runs once unless --runs says otherwise. --only times one
-// part of a benchmark alone, for a profiler.
+// part of a benchmark alone, for a profiler. --negative is the share of
+// generated amounts that are negative, as on a balance sheet.
 struct TOptions {
   bool Small = false;
   int Runs = 5;
   std::string Pg;    // a server on which to make a throw-away database
   std::string Keep;  // the folder to work in and keep
   std::string Only;  // the part to time alone; empty for all
+  int Negative = 25;
 };
 
 inline TOptions ParseOptions(int argc, char** argv) {
@@ -54,6 +56,7 @@ inline TOptions ParseOptions(int argc, char** argv) {
     else if (a == "--pg") o.Pg = argv[++i];
     else if (a == "--keep") o.Keep = argv[++i];
     else if (a == "--only") o.Only = argv[++i];
+    else if (a == "--negative") o.Negative = std::clamp(std::atoi(argv[++i]), 0, 100);
   }
   if (o.Small && !runsGiven) o.Runs = 1;
   return o;

@@ -218,8 +218,19 @@ std::vector<std::string> ShapeTokens(const std::string& shape) {
 
 }  // namespace
 
-void TAppClient::Impl::RecogniseStagingInsert(const std::string& shape) {
-  THeldShape& h = Staged;
+const TAppClient::Impl::THeldShape& TAppClient::Impl::StagingShape(const std::string& shape) {
+  auto kept = std::find_if(HeldShapes.begin(), HeldShapes.end(),
+                           [&](const THeldShape& h) { return h.Shape == shape && h.Table == StagingTable; });
+  if (kept == HeldShapes.end()) {
+    if (HeldShapes.size() < kHeldShapes) HeldShapes.emplace_back();
+    kept = std::prev(HeldShapes.end());  // the least recently used goes
+    RecogniseStagingInsert(shape, *kept);
+  }
+  std::rotate(HeldShapes.begin(), kept, std::next(kept));
+  return HeldShapes.front();
+}
+
+void TAppClient::Impl::RecogniseStagingInsert(const std::string& shape, THeldShape& h) const {
   h.Shape = shape;
   h.Table = StagingTable;
   h.Holds = false;
@@ -253,8 +264,7 @@ bool TAppClient::Impl::HoldStagingRow(TStatement& st) {
   // every value the client can vouch for: any other statement runs as it
   // stands and gives its own result at once.
   if (!InTrn || Doomed || StagingTable.empty() || !st.Shaped) return false;
-  // A report's rows share one shape: it is taken apart once.
-  if (st.Shape != Staged.Shape || StagingTable != Staged.Table) RecogniseStagingInsert(st.Shape);
+  const THeldShape& Staged = StagingShape(st.Shape);
   const size_t width = Staged.Columns.size();
   if (!Staged.Holds || st.Literals.size() != width) return false;
   // A number vouched for is vouched for negated too.

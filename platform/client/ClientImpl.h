@@ -110,8 +110,11 @@ struct TAppClient::Impl {
   size_t HeldWidth = 0;
   std::string HeldColumns;  // "(A,B,...)" of the held rows
   std::string HeldRowsError;
-  // The shape recognised last as an insert of one row into the staging
-  // table, or not.
+  // Shapes recognised as an insert of one row into the staging table, or
+  // not. A report's rows come in a few shapes (a '-' before an amount, a
+  // null for a text, each doubles them), mixed row by row, and the store's
+  // statements come between reports: the last few are kept, the last used
+  // first.
   struct THeldShape {
     std::string Shape;
     std::string Table;  // the staging table it was recognised for
@@ -120,8 +123,11 @@ struct TAppClient::Impl {
     std::vector<bool> Negated;                             // the column's literal has a '-' before it
     std::string ColumnList;                                // "(A,B,...)"
   };
-  THeldShape Staged;
-  void RecogniseStagingInsert(const std::string& shape);
+  static constexpr size_t kHeldShapes = 16;
+  std::vector<THeldShape> HeldShapes;
+  // The kept shape of this text, recognised now if it is not kept.
+  const THeldShape& StagingShape(const std::string& shape);
+  void RecogniseStagingInsert(const std::string& shape, THeldShape& h) const;
   // True when held; the statement's literals are then taken.
   bool HoldStagingRow(mvtl::client::TStatement& statement);
   void SendHeldRows();

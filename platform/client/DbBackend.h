@@ -52,6 +52,8 @@ class TDbBackend {
   virtual bool EngineInTransaction() = 0;
   // True when the connection itself is gone (a failure to raise, not to count).
   virtual bool Broken() = 0;
+  // The replies waited for from a server so far (none for a file).
+  virtual long long RoundTrips() const { return 0; }
 };
 
 inline void TDbBackend::CopyRows(const std::string&, const std::string&, const std::string&) {

@@ -87,7 +87,7 @@ class TPostgresBackend : public TDbBackend {
     AbandonCopy();
     if (FBeginPending && params.empty()) {
       // Text without parameters can carry the pending BEGIN.
-      TResult r = Own(PQexec(FConn, (BeginPrefix() + sql).c_str()));
+      TResult r = Exec(BeginPrefix() + sql);
       Check(r.get());
       return Packet(r.get());
     }
@@ -105,7 +105,7 @@ class TPostgresBackend : public TDbBackend {
 
   void Script(const std::string& sql) override {
     AbandonCopy();
-    TResult r = Own(PQexec(FConn, (BeginPrefix() + sql).c_str()));
+    TResult r = Exec(BeginPrefix() + sql);
     Check(r.get());
   }
 
@@ -115,6 +115,7 @@ class TPostgresBackend : public TDbBackend {
     if (!underSavepoint) {
       SendBegin();
       // The extended protocol refuses a second statement on its own.
+      ++FRoundTrips;
       TResult r = Own(PQexecParams(FConn, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
       Check(r.get());
       return Packet(r.get());
@@ -126,6 +127,7 @@ class TPostgresBackend : public TDbBackend {
     const size_t first = begin.empty() ? 0 : 1;  // the result of the savepoint
     std::string batch = begin + "SAVEPOINT mvtl_stmt; " + sql + "\n; RELEASE SAVEPOINT mvtl_stmt";
     if (!PQsendQuery(FConn, batch.c_str())) throw EDbError(PQerrorMessage(FConn));
+    ++FRoundTrips;
     std::vector<TResult> results;
     while (PGresult* r = PQgetResult(FConn)) results.push_back(Own(r));
     for (size_t i = 0; i < results.size(); ++i) {
@@ -167,7 +169,7 @@ class TPostgresBackend : public TDbBackend {
       FBeginPending = false;  // nothing was sent: nothing to commit
       return true;
     }
-    TResult r = Own(PQexec(FConn, "COMMIT"));
+    TResult r = Exec("COMMIT");
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
       RollbackTransaction();
       return false;
@@ -179,7 +181,7 @@ class TPostgresBackend : public TDbBackend {
   void RollbackTransaction() override {
     AbandonCopy();
     FBeginPending = false;
-    if (PQtransactionStatus(FConn) != PQTRANS_IDLE) PQclear(PQexec(FConn, "ROLLBACK"));
+    if (PQtransactionStatus(FConn) != PQTRANS_IDLE) Exec("ROLLBACK");
   }
 
   bool EngineInTransaction() override {
@@ -190,10 +192,12 @@ class TPostgresBackend : public TDbBackend {
 
   bool Broken() override { return PQstatus(FConn) != CONNECTION_OK; }
 
+  long long RoundTrips() const override { return FRoundTrips; }
+
  private:
   void OpenCopy(const std::string& table, const std::string& columns) {
     if (FCopyOpen) return;
-    TResult start = Own(PQexec(FConn, (BeginPrefix() + "COPY " + table + " " + columns + " FROM STDIN").c_str()));
+    TResult start = Exec(BeginPrefix() + "COPY " + table + " " + columns + " FROM STDIN");
     if (PQresultStatus(start.get()) != PGRES_COPY_IN) {
       Check(start.get());
       throw EDbError("the server did not take the rows");
@@ -207,6 +211,7 @@ class TPostgresBackend : public TDbBackend {
     FCopyOpen = false;
     std::string error;
     if (PQputCopyEnd(FConn, abort) != 1) error = PQerrorMessage(FConn);
+    ++FRoundTrips;
     bool refused = false;
     while (PGresult* r = PQgetResult(FConn)) {
       TResult result = Own(r);
@@ -237,6 +242,11 @@ class TPostgresBackend : public TDbBackend {
     Script("BEGIN");
   }
 
+  TResult Exec(const std::string& sql) {
+    ++FRoundTrips;
+    return Own(PQexec(FConn, sql.c_str()));
+  }
+
   void Check(PGresult* r) {
     ExecStatusType status = PQresultStatus(r);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) return;
@@ -248,6 +258,7 @@ class TPostgresBackend : public TDbBackend {
     if (it == FCache.end()) {
       std::string name = "mvtl_";
       name += std::to_string(FCache.size() + 1);
+      ++FRoundTrips;
       TResult r = Own(PQprepare(FConn, name.c_str(), Numbered(sql).c_str(), 0, nullptr));
       Check(r.get());
       it = FCache.emplace(sql, name).first;
@@ -262,6 +273,7 @@ class TPostgresBackend : public TDbBackend {
       else texts[i] = std::get<std::string>(v);
       values[i] = texts[i].c_str();
     }
+    ++FRoundTrips;
     TResult r = Own(PQexecPrepared(FConn, it->second.c_str(), static_cast<int>(params.size()), values.data(),
                                    nullptr, nullptr, 0));
     Check(r.get());
@@ -307,6 +319,7 @@ class TPostgresBackend : public TDbBackend {
   PGconn* FConn = nullptr;
   bool FBeginPending = false;
   bool FCopyOpen = false;
+  long long FRoundTrips = 0;
   std::unordered_map<std::string, std::string> FCache;
 };
 

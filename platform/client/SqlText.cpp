@@ -1,9 +1,11 @@
 #include "platform/client/SqlText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace mvtl::client {
@@ -348,15 +350,31 @@ std::optional<TStatement> ParseStatement(const std::string& sql, bool postgres) 
 }
 
 bool TStatementReader::Read(const std::string& sql, bool postgres) {
-  if (FHasTemplate && postgres == FPostgres && ReadRepeat(sql)) return true;
-  FHasTemplate = false;
-  if (!Parse(sql, postgres, FStatement, &FLayout)) return false;
+  for (auto t = FTemplates.begin(); t != FTemplates.end(); ++t) {
+    if (t->Postgres != postgres || !ReadRepeat(sql, *t)) continue;
+    if (t != FTemplates.begin()) {
+      std::rotate(FTemplates.begin(), t, std::next(t));
+      FFrontShape = false;
+    }
+    if (!FFrontShape) FStatement.Shape = FTemplates.front().Shape;
+    FFrontShape = true;
+    FStatement.Shaped = true;  // a text read in full since may have had no shape
+    return true;
+  }
+  FFrontShape = false;
+  TLayout layout;
+  if (!Parse(sql, postgres, FStatement, &layout)) return false;
   // Only a shaped statement whose literals all follow its first word serves:
   // a NULL in their place before it would be that word.
-  if (FStatement.Shaped && (FLayout.Slots.empty() || FLayout.Slots.front().Begin >= FLayout.VerbEnd)) {
-    FTemplate = sql;
-    FPostgres = postgres;
-    FHasTemplate = true;
+  if (FStatement.Shaped && (layout.Slots.empty() || layout.Slots.front().Begin >= layout.VerbEnd)) {
+    if (FTemplates.size() < kTemplates) FTemplates.emplace_back();
+    std::rotate(FTemplates.begin(), std::prev(FTemplates.end()), FTemplates.end());  // the least recently used goes
+    TTemplate& t = FTemplates.front();
+    t.Text = sql;
+    t.Postgres = postgres;
+    t.Layout = std::move(layout);
+    t.Shape = FStatement.Shape;
+    FFrontShape = true;
   }
   return true;
 }
@@ -366,9 +384,9 @@ bool TStatementReader::Read(const std::string& sql, bool postgres) {
 // checks of the characters around it; so the one pass would give the
 // template's shape and these literals. One place reads differently after a
 // quote than after a number or NULL: a '.' that starts a number.
-bool TStatementReader::ReadRepeat(const std::string& sql) {
-  const std::string& t = FTemplate;
-  const std::vector<TSlot>& slots = FLayout.Slots;
+bool TStatementReader::ReadRepeat(const std::string& sql, const TTemplate& templ) {
+  const std::string& t = templ.Text;
+  const std::vector<TSlot>& slots = templ.Layout.Slots;
   std::vector<TValue>& literals = FStatement.Literals;
   literals.clear();
   size_t from = 0;  // in the template
@@ -385,7 +403,7 @@ bool TStatementReader::ReadRepeat(const std::string& sql) {
     const char c = sql[at];
     if (c == '\'') {
       bool escapes = false, blob = false;
-      if (PrefixedQuote(sql, at, FPostgres, escapes, blob)) return false;
+      if (PrefixedQuote(sql, at, templ.Postgres, escapes, blob)) return false;
       if (!slot.Text && slot.End < t.size() && t[slot.End] == '.') return false;
       std::string value;
       if (!ScanText(sql, at, false, value)) return false;
@@ -409,7 +427,7 @@ bool TStatementReader::ReadRepeat(const std::string& sql) {
     from = slot.End;
   }
   if (!same(t.size()) || at != sql.size()) return false;
-  FStatement.Text.assign(sql, FLayout.TextBegin, sql.size() - FLayout.TextBegin - FLayout.TextTail);
+  FStatement.Text.assign(sql, templ.Layout.TextBegin, sql.size() - templ.Layout.TextBegin - templ.Layout.TextTail);
   return true;
 }
 

@@ -27,8 +27,9 @@ struct TStatement {
 };
 
 // Reads statement after statement into one TStatement whose buffers serve
-// every one. A text that repeats the shape of the one read before, as a
-// client's rows of one insert do, is recognised by comparing the text
+// every one. A text that repeats the shape of one of the last few read, as a
+// client's rows of one insert do (their shapes mixed row by row: a '-'
+// before an amount is another shape), is recognised by comparing the text
 // between its literals with that one's, and only its literals are read.
 class TStatementReader {
  public:
@@ -50,13 +51,19 @@ class TStatementReader {
   };
 
  private:
-  bool ReadRepeat(const std::string& sql);
+  // A text read in full that a repeat is compared with.
+  struct TTemplate {
+    std::string Text;
+    bool Postgres = false;
+    TLayout Layout;
+    std::string Shape;
+  };
+  bool ReadRepeat(const std::string& sql, const TTemplate& t);
 
+  static constexpr size_t kTemplates = 8;
   TStatement FStatement;
-  bool FHasTemplate = false;
-  bool FPostgres = false;
-  std::string FTemplate;  // the text read in full that a repeat is compared with
-  TLayout FLayout;        // of FTemplate
+  std::vector<TTemplate> FTemplates;  // the last used first
+  bool FFrontShape = false;           // FStatement.Shape is the first template's
 };
 
 // The one statement of `sql`, or nothing when it holds none or more than one

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <stdexcept>
 
 // --- page controls ---
 
@@ -327,26 +329,24 @@ void TListView::KeyDown(Word& Key, TShiftState Shift) {
 
 // --- tree views ---
 
-std::vector<std::unique_ptr<TTreeNode>>& TTreeNode::Siblings() const {
-  return FParent ? FParent->FChildren : FOwner->FRoots;
+TTreeNode::TNodeList& TTreeNode::Siblings() const { return FParent ? FParent->FChildren : FOwner->FRoots; }
+
+TTreeNode* TTreeNode::Item(int index) const {
+  if (index < 0 || index >= Count()) throw std::out_of_range("Tree node child index out of bounds");
+  return std::next(FChildren.begin(), index)->get();
 }
 
 int TTreeNode::Index() const {
-  const auto& list = Siblings();
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].get() == this) return static_cast<int>(i);
-  return -1;
+  return static_cast<int>(std::distance(Siblings().begin(), FPlace));
 }
 
 TTreeNode* TTreeNode::getNextSibling() const {
-  const auto& list = Siblings();
-  const size_t i = static_cast<size_t>(Index()) + 1;
-  return i < list.size() ? list[i].get() : nullptr;
+  const auto next = std::next(FPlace);
+  return next == Siblings().end() ? nullptr : next->get();
 }
 
 TTreeNode* TTreeNode::getPrevSibling() const {
-  const int i = Index();
-  return i > 0 ? Siblings()[static_cast<size_t>(i - 1)].get() : nullptr;
+  return FPlace == Siblings().begin() ? nullptr : std::prev(FPlace)->get();
 }
 
 TTreeNode* TTreeNode::GetNext() const {
@@ -392,45 +392,42 @@ void TTreeNode::DeleteChildren() {
   while (!FChildren.empty()) FOwner->Delete(FChildren.back().get());
 }
 
-TTreeNode* TTreeNodes::InsertAt(std::vector<std::unique_ptr<TTreeNode>>& list, size_t pos, TTreeNode* parent,
+TTreeNode* TTreeNodes::InsertAt(TTreeNode::TNodeList& list, TTreeNode::TNodeList::iterator pos, TTreeNode* parent,
                                 const std::string& text, void* data) {
   auto node = std::make_unique<TTreeNode>(this, parent);
   node->FText = text;
   node->FData = data;
   TTreeNode* raw = node.get();
-  list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos), std::move(node));
+  raw->FPlace = list.insert(pos, std::move(node));
+  ++FCount;
   return raw;
 }
 
 TTreeNode* TTreeNodes::AddObject(TTreeNode* sibling, const std::string& text, void* data) {
   TTreeNode* parent = sibling ? sibling->FParent : nullptr;
   auto& list = parent ? parent->FChildren : FRoots;
-  return InsertAt(list, list.size(), parent, text, data);
+  return InsertAt(list, list.end(), parent, text, data);
 }
 
 TTreeNode* TTreeNodes::AddFirst(TTreeNode* sibling, const std::string& text) {
   TTreeNode* parent = sibling ? sibling->FParent : nullptr;
-  return InsertAt(parent ? parent->FChildren : FRoots, 0, parent, text, nullptr);
+  auto& list = parent ? parent->FChildren : FRoots;
+  return InsertAt(list, list.begin(), parent, text, nullptr);
 }
 
 TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const std::string& text, void* data) {
   auto& list = parent ? parent->FChildren : FRoots;
-  return InsertAt(list, list.size(), parent, text, data);
+  return InsertAt(list, list.end(), parent, text, data);
 }
 
 TTreeNode* TTreeNodes::AddChildFirst(TTreeNode* parent, const std::string& text) {
-  return InsertAt(parent ? parent->FChildren : FRoots, 0, parent, text, nullptr);
+  auto& list = parent ? parent->FChildren : FRoots;
+  return InsertAt(list, list.begin(), parent, text, nullptr);
 }
 
 TTreeNode* TTreeNodes::Insert(TTreeNode* before, const std::string& text) {
   if (!before) return Add(nullptr, text);
-  return InsertAt(before->Siblings(), static_cast<size_t>(before->Index()), before->FParent, text, nullptr);
-}
-
-int TTreeNodes::Count() const {
-  int n = 0;
-  for (TTreeNode* node = GetFirstNode(); node; node = node->GetNext()) ++n;
-  return n;
+  return InsertAt(before->Siblings(), before->FPlace, before->FParent, text, nullptr);
 }
 
 TTreeNode* TTreeNodes::Item(int index) const {
@@ -443,8 +440,8 @@ TTreeNode* TTreeNodes::Item(int index) const {
 void TTreeNodes::Delete(TTreeNode* node) {
   node->DeleteChildren();
   FOwner->NodeDeleting(node);
-  auto& list = node->Siblings();
-  list.erase(list.begin() + node->Index());
+  --FCount;
+  node->Siblings().erase(node->FPlace);
 }
 
 void TTreeNodes::Clear() {

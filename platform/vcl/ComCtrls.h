@@ -25,8 +25,12 @@
 // - TTreeView: Items is a forest; Item(i) and GetNext walk it in pre-order.
 //   Selecting a node, from code or a person, runs OnChanging (which may refuse)
 //   and then OnChange. Deleting the selected node leaves no selection.
+//   A node knows its place among its siblings: adding, inserting, deleting
+//   and the step to a sibling cost the same however many siblings it has;
+//   Index and Item(i) count along the siblings.
 #pragma once
 
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -273,7 +277,7 @@ class TTreeNode {
   void SetData(void* data) { FData = data; }
   TTreeNode* Parent() const { return FParent; }
   int Count() const { return static_cast<int>(FChildren.size()); }
-  TTreeNode* Item(int index) const { return FChildren.at(static_cast<size_t>(index)).get(); }
+  TTreeNode* Item(int index) const;
   bool HasChildren() const { return !FChildren.empty(); }
   TTreeNode* getFirstChild() const { return FChildren.empty() ? nullptr : FChildren.front().get(); }
   TTreeNode* GetLastChild() const { return FChildren.empty() ? nullptr : FChildren.back().get(); }
@@ -302,14 +306,16 @@ class TTreeNode {
  private:
   friend class TTreeNodes;
   friend class TTreeView;
-  std::vector<std::unique_ptr<TTreeNode>>& Siblings() const;
+  using TNodeList = std::list<std::unique_ptr<TTreeNode>>;
+  TNodeList& Siblings() const;
   TTreeNodes* FOwner;
   TTreeNode* FParent;
+  TNodeList::iterator FPlace;  // this node's own entry in Siblings()
   std::string FText;
   void* FData = nullptr;
   bool FExpanded = false;
   int FImageIndex = -1, FSelectedIndex = -1, FStateIndex = -1;
-  std::vector<std::unique_ptr<TTreeNode>> FChildren;
+  TNodeList FChildren;
 };
 
 class TTreeNodes {
@@ -325,7 +331,7 @@ class TTreeNodes {
   TTreeNode* AddChildFirst(TTreeNode* parent, const std::string& text);
   // A node before `before` among its siblings.
   TTreeNode* Insert(TTreeNode* before, const std::string& text);
-  int Count() const;
+  int Count() const { return FCount; }
   TTreeNode* Item(int index) const;
   TTreeNode* operator[](int index) const { return Item(index); }
   TTreeNode* GetFirstNode() const { return FRoots.empty() ? nullptr : FRoots.front().get(); }
@@ -338,10 +344,11 @@ class TTreeNodes {
 
  private:
   friend class TTreeNode;
-  TTreeNode* InsertAt(std::vector<std::unique_ptr<TTreeNode>>& list, size_t pos, TTreeNode* parent,
+  TTreeNode* InsertAt(TTreeNode::TNodeList& list, TTreeNode::TNodeList::iterator pos, TTreeNode* parent,
                       const std::string& text, void* data);
   TTreeView* FOwner;
-  std::vector<std::unique_ptr<TTreeNode>> FRoots;
+  TTreeNode::TNodeList FRoots;
+  int FCount = 0;
   int FUpdating = 0;
 };
 

@@ -73,9 +73,8 @@ void TwwDbTreeView::SetMarked(TTreeNode* node, bool marked) {
 
 TTreeNode* TwwDbTreeView::FindNode(const std::string& code) const {
   if (code.empty()) return nullptr;
-  for (TTreeNode* n = Items().GetFirstNode(); n; n = n->GetNext())
-    if (GetTreeNodeBhFromTree(n) == code) return n;
-  return nullptr;
+  const auto it = FByCode.find(code);
+  return it == FByCode.end() ? nullptr : it->second;
 }
 
 std::string TwwDbTreeView::NodeText(const std::string& code, const std::string& name) const {
@@ -102,16 +101,40 @@ TTreeNode* TwwDbTreeView::AddNode(const std::string& code, const std::string& na
     for (std::string up = FFormat.ParentCode(code); !up.empty() && !parent; up = FFormat.ParentCode(up))
       parent = FindNode(up);
   }
-  TTreeNode* before = parent ? parent->getFirstChild() : Items().GetFirstNode();
-  while (before && GetTreeNodeBhFromTree(before) < code) before = before->getNextSibling();
+  // Before the first sibling with a greater code.
+  const auto after = FChildren.upper_bound({parent, code});
+  TTreeNode* before = after != FChildren.end() && after->first.first == parent ? after->second : nullptr;
   TTreeNode* node = nullptr;
   const std::string text = NodeText(code, name);
   if (before) node = Items().Insert(before, text);
   else if (parent) node = Items().AddChild(parent, text);
   else node = Items().Add(nullptr, text);
   FInfo[node] = {code, name, false};
+  FByCode.emplace(code, node);
+  FChildren.emplace_hint(after, std::make_pair(parent, code), node);
   node->SetStateIndex(kUnmarkedState);
   return node;
+}
+
+void TwwDbTreeView::Forget(TTreeNode* node) {
+  const auto info = FInfo.find(node);
+  if (info == FInfo.end()) return;
+  const std::string& code = info->second.Code;
+  const auto byCode = FByCode.find(code);
+  if (byCode != FByCode.end() && byCode->second == node) FByCode.erase(byCode);
+  const auto [first, last] = FChildren.equal_range({node->Parent(), code});
+  for (auto it = first; it != last; ++it)
+    if (it->second == node) {
+      FChildren.erase(it);
+      break;
+    }
+  FInfo.erase(info);
+}
+
+void TwwDbTreeView::ForgetAll() {
+  FInfo.clear();
+  FByCode.clear();
+  FChildren.clear();
 }
 
 bool TwwDbTreeView::LocateCode(const std::string& code) {
@@ -122,7 +145,7 @@ void TwwDbTreeView::InitDataSet() {
   try {
     TFlagScope quiet(FQuiet);
     Items().Clear();
-    FInfo.clear();
+    ForgetAll();
     CancelPending();
     Failed = false;
     if (!FDataSet) return;
@@ -378,7 +401,7 @@ int TwwDbTreeView::DeleteNode(TTreeNode* node) {
     if (!next) next = node->getPrevSibling();
     if (!next) next = parent;
     const bool wasSelected = Selected() == node;
-    for (TTreeNode* n : doomed) FInfo.erase(n);
+    for (TTreeNode* n : doomed) Forget(n);
     {
       TFlagScope quiet(FQuiet);
       node->Delete();

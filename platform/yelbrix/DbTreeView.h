@@ -37,6 +37,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/ComCtrls.h"
@@ -135,6 +137,9 @@ class TwwDbTreeView : public TTreeView {
   void Changed(TTreeNode* node);
   void ShowSelected();
   TTreeNode* AddNode(const std::string& code, const std::string& name);
+  // Drops a node from the indexes below (before the node itself goes).
+  void Forget(TTreeNode* node);
+  void ForgetAll();
   std::string NodeText(const std::string& code, const std::string& name) const;
   bool LocateCode(const std::string& code);
   bool ValidateNewCode(const std::string& code);
@@ -156,7 +161,11 @@ class TwwDbTreeView : public TTreeView {
   int FGradeTotal = 0;
   bool FIfGrade = true;
   TCodeFormat FFormat;
-  std::map<const TTreeNode*, TNodeInfo> FInfo;
+  std::unordered_map<const TTreeNode*, TNodeInfo> FInfo;
+  // The nodes by code, and each node's children by code (siblings stay in
+  // code order), so that loading, finding and placing a node cost no walk.
+  std::unordered_map<std::string, TTreeNode*> FByCode;
+  std::multimap<std::pair<const TTreeNode*, std::string>, TTreeNode*> FChildren;
   std::string FParentCode;  // of the node being added ("" at the top level)
   std::vector<std::string> FDeletedCodes;
   bool FEdited = false;

@@ -1,6 +1,10 @@
 // Statements and transactions of the client on both backends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <random>
+
 #include "platform/client/Schema.h"
 #include "platform/client/SqlText.h"
 #include "tests/support/TestDb.h"
@@ -379,6 +383,36 @@ TEST_P(StatementTest, StagedRowsHeldBackStandOrFallWithTheirTransaction) {
   EXPECT_EQ(value("select count(*) from " + staging + " where HZD_ZB > 4"), TValue(std::int64_t{0}));
 }
 
+// Rows whose minus signs and nulls differ come in many shapes, mixed row by
+// row, more than the client keeps: each row keeps its own signs.
+TEST_P(StatementTest, StagedRowsOfMixedShapesKeepTheirOwnSigns) {
+  TAppClient& c = Client();
+  const std::string staging = c.GetTmpTblName("DWSJ");
+  std::vector<std::string> expected;
+  ASSERT_EQ(c.StartTRN(), 1);
+  for (int i = 0; i < 64; ++i) {
+    const int row = (i & 1 ? -1 : 1) * (i + 1), col = (i & 2 ? -1 : 1) * (i + 100);
+    const std::string amount = std::string(i & 4 ? "-" : "") + std::to_string(i) + ".5";
+    const std::string text = i & 8 ? "null" : "'t" + std::to_string(i) + "'";
+    const std::string unit = i & 16 ? "null" : "'9'";
+    ASSERT_EQ(c.ExecSqlNoTrn("insert into " + staging + "(DWZD_BH,HZD_ZB,LZD_ZB,DYZD_SJ,DYZD_DATA) values (" + unit +
+                             ", " + (row < 0 ? "- " : "") + std::to_string(std::abs(row)) + ", " +
+                             std::to_string(col) + ", " + text + ", " + amount + ")"),
+              1)
+        << i;
+    expected.push_back(std::to_string(row) + "|" + std::to_string(col) + "|" + amount + "|" +
+                       (i & 8 ? "-" : "t" + std::to_string(i)) + (i & 16 ? "|-" : "|9"));
+  }
+  ASSERT_EQ(c.Commit(), 1);
+  std::vector<std::string> stored;
+  for (const auto& r : c.Backend()
+                           .Query("select HZD_ZB || '|' || LZD_ZB || '|' || DYZD_DATA || '|' || coalesce(DYZD_SJ, '-') "
+                                  "|| '|' || coalesce(DWZD_BH, '-') from " + staging + " order by abs(HZD_ZB)")
+                           .Rows)
+    stored.push_back(std::get<std::string>(r.at(0)));
+  EXPECT_EQ(stored, expected);
+}
+
 MVTL_DB_TEST(StatementTest);
 
 TEST(SqlText, SingleStatement) {
@@ -442,7 +476,8 @@ TEST(SqlText, ShapesAndLiterals) {
 
 // A statement read after another of its shape gives what it gives read
 // alone: every pair of texts made from one pattern, whose gaps take texts,
-// numbers, NULLs and look-alikes that the one pass reads otherwise.
+// numbers, NULLs and look-alikes that the one pass reads otherwise; and so
+// does every text read by one reader after all the others, in two orders.
 TEST(SqlText, ReaderGivesWhatTheOnePassGives) {
   const std::vector<std::string> patterns = {
       "insert into T (A, B) values (@, @)",
@@ -455,6 +490,13 @@ TEST(SqlText, ReaderGivesWhatTheOnePassGives) {
   const std::vector<std::string> fills = {"'a'", "'it''s'", "12",     "-1.5", ".5e1", "null",   "nul",  "null.5",
                                           "5.",  "1.2.3",   "0x1F",   "x",    "9e999", "'a' 'b'", "'0'7", "'",
                                           "?"};
+  // One reader that has read many shapes before, mixed, as a client's reader has.
+  struct TRead {
+    std::string Text;
+    bool Postgres;
+    std::optional<TStatement> Alone;
+  };
+  std::vector<TRead> mixed;
   for (bool postgres : {false, true})
     for (const std::string& pattern : patterns) {
       std::vector<std::string> texts;
@@ -469,6 +511,7 @@ TEST(SqlText, ReaderGivesWhatTheOnePassGives) {
         }
       std::vector<std::optional<TStatement>> alone;
       for (const std::string& text : texts) alone.push_back(ParseStatement(text, postgres));
+      for (size_t i = 0; i < texts.size(); ++i) mixed.push_back({texts[i], postgres, alone[i]});
       for (const std::string& before : texts)
         for (size_t i = 0; i < texts.size(); ++i) {
           TStatementReader reader;
@@ -482,6 +525,19 @@ TEST(SqlText, ReaderGivesWhatTheOnePassGives) {
           ASSERT_EQ(st.Shape, alone[i]->Shape) << before << " | " << texts[i];
           ASSERT_EQ(st.Literals, alone[i]->Literals) << before << " | " << texts[i];
         }
+    }
+  std::mt19937 random(7);
+  TStatementReader reader;
+  for (int pass = 0; pass < 2; ++pass, std::shuffle(mixed.begin(), mixed.end(), random))
+    for (const TRead& r : mixed) {
+      ASSERT_EQ(reader.Read(r.Text, r.Postgres), r.Alone.has_value()) << r.Text;
+      if (!r.Alone) continue;
+      const TStatement& st = reader.Statement();
+      ASSERT_EQ(st.Text, r.Alone->Text) << r.Text;
+      ASSERT_EQ(st.Shaped, r.Alone->Shaped) << r.Text;
+      if (!st.Shaped) continue;
+      ASSERT_EQ(st.Shape, r.Alone->Shape) << r.Text;
+      ASSERT_EQ(st.Literals, r.Alone->Literals) << r.Text;
     }
 }
 

@@ -236,6 +236,17 @@ TEST_P(DbTreeViewTest, LoadsAddsEditsAndDeletesNodesOfAGradedDictionary) {
   EXPECT_EQ(tree.DeleteNode(tree.FindNode("0103")), 1);
   EXPECT_EQ(Unit("01", "DWZD_MX"), "1");
   EXPECT_EQ(tree.CurrentCode(), "01");
+  for (const char* gone : {"0101", "010101", "0102", "0103"}) EXPECT_EQ(tree.FindNode(gone), nullptr) << gone;
+
+  // New children, whatever order they come in, take their places by code.
+  for (const char* code : {"0103", "0101", "0102"}) {
+    tree.AddChildren(tree.FindNode("01"));
+    host.UserTypes(host.EditBh, code);
+    host.UserTypes(host.EditMc, "Works");
+    ASSERT_TRUE(tree.SaveField()) << code;
+    EXPECT_EQ(tree.FindNode(code)->Parent(), tree.FindNode("01"));
+  }
+  EXPECT_EQ(host.Codes(), (Log{"01", "0101", "0102", "0103", "02", "0201", "0202", "03"}));
   EXPECT_FALSE(tree.Failed);
 }
 

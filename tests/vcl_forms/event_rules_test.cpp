@@ -333,6 +333,42 @@ TEST_F(ShownForm, TreeViewWalksInPreOrderAndAsksBeforeSelecting) {
   EXPECT_EQ(changed, std::vector<std::string>{"a21"});
 }
 
+// Every way of placing a node, then a branch deleted: the siblings' order,
+// indexes, steps both ways and the counts stay as the nodes stand.
+TEST_F(ShownForm, TreeNodesKeepTheirPlacesAmongTheirSiblings) {
+  auto* tv = Add<TTreeView>("tv");
+  TTreeNodes& items = tv->Items();
+  TTreeNode* c = items.Add(nullptr, "c");
+  items.AddFirst(c, "a");
+  items.Insert(c, "b");
+  TTreeNode* e = items.Add(c, "e");
+  items.Insert(e, "d");
+  items.AddChild(c, "c2");
+  items.AddChildFirst(c, "c1");
+  items.AddChild(items.AddChild(c, "c3"), "c31");
+  auto siblings = [](TTreeNode* first) {
+    std::string out;
+    for (TTreeNode* n = first; n; n = n->getNextSibling()) {
+      out += n->Text() + std::to_string(n->Index()) + (n->getPrevSibling() ? n->getPrevSibling()->Text() : "-") + ",";
+      EXPECT_EQ(n->Parent() ? n->Parent()->Item(n->Index()) : n, n) << n->Text();
+    }
+    return out;
+  };
+  EXPECT_EQ(siblings(items.GetFirstNode()), "a0-,b1a,c2b,d3c,e4d,");
+  EXPECT_EQ(siblings(c->getFirstChild()), "c10-,c21c1,c32c2,");
+  EXPECT_EQ(items.Count(), 9);
+  EXPECT_EQ(items.Item(8)->Text(), "e");
+  EXPECT_EQ(e->AbsoluteIndex(), 8);
+
+  c->Delete();
+  EXPECT_EQ(siblings(items.GetFirstNode()), "a0-,b1a,d2b,e3d,");
+  EXPECT_EQ(items.Count(), 4);
+  EXPECT_THROW(items.Item(4), Exception);
+  items.Clear();
+  EXPECT_EQ(items.Count(), 0);
+  EXPECT_EQ(items.GetFirstNode(), nullptr);
+}
+
 struct Dialogs : ::testing::Test {
   Dialogs() {
     std::filesystem::create_directories(dir);
