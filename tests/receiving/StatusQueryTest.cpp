@@ -13,7 +13,7 @@
 #include "platform/vcl/Spin.h"
 #include "platform/vcl/StdCtrls.h"
 #include "receiving/Wwsbcx.h"
-#include "tests/legacy/LegacyFixture.h"
+#include "tests/receiving/LegacyFixture.h"
 
 MVTL_COMMAND(MVTL_SBCX);
 MVTL_COMMAND(MVTL_UNITDATASTATU);

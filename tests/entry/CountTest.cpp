@@ -3,7 +3,7 @@
 #include "platform/client/DemoData.h"
 #include "platform/grelm/Openlbtabdailog.h"
 #include "platform/havix/AutoOpenBO.h"
-#include "tests/consolidation/Fixture.h"
+#include "tests/entry/ConsolidationFixture.h"
 
 namespace {
 

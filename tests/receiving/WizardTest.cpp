@@ -14,7 +14,7 @@
 #include "platform/vcl/FileCtrl.h"
 #include "platform/vcl/StdCtrls.h"
 #include "receiving/Formsbjsfor50.h"
-#include "tests/legacy/LegacyFixture.h"
+#include "tests/receiving/LegacyFixture.h"
 
 MVTL_COMMAND(MVTL_JS50);
 

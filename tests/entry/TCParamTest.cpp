@@ -6,7 +6,7 @@
 
 #include "entry/Funcunit.h"
 #include "entry/TCParam.h"
-#include "tests/consolidation/Fixture.h"
+#include "tests/entry/ConsolidationFixture.h"
 #include "tests/support/StatementSweep.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "entry/Formredirecthz.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/StdCtrls.h"
-#include "tests/consolidation/Fixture.h"
+#include "tests/entry/ConsolidationFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Deletion of stored unit and department data: the rights test per owner and
 // report, boxes through the host, only the chosen rows gone, refusals counted.
 #include "entry/DeleteData.h"
-#include "tests/consolidation/Fixture.h"
+#include "tests/entry/ConsolidationFixture.h"
 #include "tests/support/DeletionSweep.h"
 
 namespace {

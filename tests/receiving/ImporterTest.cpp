@@ -9,7 +9,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ComCtrls.h"
 #include "receiving/Importunitdata50.h"
-#include "tests/legacy/LegacyFixture.h"
+#include "tests/receiving/LegacyFixture.h"
 #include "tests/support/StatementSweep.h"
 
 using mvtl::client::DemoColumnId;
