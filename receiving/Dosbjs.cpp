@@ -22,36 +22,6 @@
 #include "platform/vcl/SysUtils.h"
 #include "receiving/Formsbjsresult.h"
 
-namespace {
-
-// A transaction of the client for one scope: rolled back unless committed,
-// also when the scope ends by an exception.
-class TTransactionScope {
- public:
-  explicit TTransactionScope(TAppClient& client) : FClient(client) { FOpen = FClient.StartTRN() != 0; }
-  ~TTransactionScope() { Rollback(); }
-  TTransactionScope(const TTransactionScope&) = delete;
-  TTransactionScope& operator=(const TTransactionScope&) = delete;
-
-  bool Started() const { return FOpen; }
-  bool Commit() {
-    if (!FOpen) return false;
-    FOpen = false;
-    return FClient.Commit() != 0;
-  }
-  void Rollback() {
-    if (!FOpen) return;
-    FOpen = false;
-    FClient.Rollback();
-  }
-
- private:
-  TAppClient& FClient;
-  bool FOpen = false;
-};
-
-}  // namespace
-
 TSBJS::TSBJS() : Progress(std::make_unique<TProgressDlg>(nullptr)) {}
 
 TSBJS::~TSBJS() {
@@ -170,7 +140,7 @@ std::string TSBJS::DoSBJSFileOneTable() {
     first = header + 3;
   }
 
-  TTransactionScope staging(*Client);
+  auto staging = TClientTransaction::TryStart(*Client);
   if (!staging.Started()) return Text("TSBJS_DSFOT_6");
   for (int i = first; i < lines.Count() && !IsSectionLine(lines[i]); ++i) {
     TCellFields cell = version == 3 ? ParseTabbedCellLine(lines[i]) : ParseKeyedCellLine(lines[i]);
@@ -244,7 +214,7 @@ std::string TSBJS::DoSaveTable() {
 
   // Receipt, removal of the earlier cells and the insert are one unit of
   // work: a report either arrives whole with its receipt or keeps what it had.
-  TTransactionScope store(*Client);
+  auto store = TClientTransaction::TryStart(*Client);
   if (!store.Started()) return Texts.StoreFailed;
   if (unitData) {
     // The time first: reading it sets the date of the same moment.
@@ -350,7 +320,7 @@ std::string TSBJS::DoSBJSNetOneTable(bool fetch) {
     return key(6);  // rows left from an earlier report would be stored as this one's
   }
   const std::string& cellDone = fetch ? Texts.CellDoneFetch : Texts.CellDonePush;
-  TTransactionScope staging(*Client);
+  auto staging = TClientTransaction::TryStart(*Client);
   if (!staging.Started()) {
     RemoteQuery->Close();
     return key(7);

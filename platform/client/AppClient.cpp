@@ -850,23 +850,35 @@ const std::vector<std::string>& TAppClient::DeletedCategories() const { return F
 
 // ---------------------------------------------------------------- TClientTransaction
 
-TClientTransaction::TClientTransaction(TAppClient& client) : FClient(client), FOwner(!client.InTransaction()) {
+TClientTransaction::TClientTransaction(TAppClient& client) : TClientTransaction(client, true) {}
+
+TClientTransaction TClientTransaction::TryStart(TAppClient& client) { return TClientTransaction(client, false); }
+
+TClientTransaction::TClientTransaction(TAppClient& client, bool raise)
+    : FClient(client), FOwner(!client.InTransaction()) {
   // Statements meant to stand or fall together must never run on their own.
-  if (FOwner && (FClient.StartTRN() == 0 || !FClient.InTransaction()))
-    throw EDbError("The transaction could not be started");
+  if (FOwner && (FClient.StartTRN() == 0 || !FClient.InTransaction())) {
+    if (raise) throw EDbError("The transaction could not be started");
+    FStarted = false;
+    FDone = true;
+  }
 }
 
-TClientTransaction::~TClientTransaction() {
-  if (FOwner && !FDone) {
-    try {
-      FClient.Rollback();
-    } catch (...) {
-      // A lost connection has rolled back already.
-    }
+TClientTransaction::~TClientTransaction() { Rollback(); }
+
+void TClientTransaction::Rollback() {
+  if (FDone) return;
+  FDone = true;
+  if (!FOwner) return;
+  try {
+    FClient.Rollback();
+  } catch (...) {
+    // A lost connection has rolled back already.
   }
 }
 
 int TClientTransaction::Commit() {
+  if (FDone) return 0;
   FDone = true;
   return FOwner ? FClient.Commit() : 1;
 }

@@ -232,19 +232,28 @@ class TAppClient : public TComponent, public IAppServer {
 // Scope guard over StartTRN/Commit/Rollback: rolls back unless Commit was
 // called, so an exception never leaves a transaction open. Transactions are
 // flat: a guard opened while one is already open joins it and leaves the
-// commit or rollback to whoever opened it. Raises EDbError when no
-// transaction could be started.
+// commit or rollback to whoever opened it. The constructor raises EDbError
+// when no transaction could be started; TryStart does not, for a path that
+// reports a refused start in its own words (check Started()).
 class TClientTransaction {
  public:
   explicit TClientTransaction(TAppClient& client);
+  static TClientTransaction TryStart(TAppClient& client);
   ~TClientTransaction();
   TClientTransaction(const TClientTransaction&) = delete;
   TClientTransaction& operator=(const TClientTransaction&) = delete;
-  // Non-zero when committed (always non-zero for a joined guard).
+  // True when the transaction is open (its own or the one it joined).
+  bool Started() const { return FStarted; }
+  // Non-zero when committed (always non-zero for a joined guard); 0 when it
+  // never started or was rolled back already.
   int Commit();
+  // Rolls back now (a joined guard leaves that to the transaction's owner).
+  void Rollback();
 
  private:
+  TClientTransaction(TAppClient& client, bool raise);
   TAppClient& FClient;
   bool FOwner;
+  bool FStarted = true;
   bool FDone = false;
 };

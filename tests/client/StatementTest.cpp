@@ -268,6 +268,39 @@ TEST_P(StatementTest, GuardRaisesWhenNoTransactionBegins) {
   EXPECT_EQ(Rows(), 0);
 }
 
+// The non-throwing start: a refused begin is told by Started(), and the
+// guard then neither commits nor rolls back anything; a guard inside an open
+// transaction joins it, so its commit and rollback are the owner's.
+TEST_P(StatementTest, GuardStartedWithoutRaisingTellsARefusedBeginAndJoinsAnOpenTransaction) {
+  TAppClient& c = Client();
+  c.FailNextBegin();
+  {
+    auto refused = TClientTransaction::TryStart(c);
+    EXPECT_FALSE(refused.Started());
+    EXPECT_EQ(refused.Commit(), 0);
+  }
+  EXPECT_EQ(c.Counts().Rollbacks, 0);
+  ASSERT_EQ(c.StartTRN(), 1);
+  {
+    auto joined = TClientTransaction::TryStart(c);
+    ASSERT_TRUE(joined.Started());
+    c.ExecSqlNoTrn(Insert("A"));
+    joined.Rollback();
+    EXPECT_TRUE(c.InTransaction());
+  }
+  EXPECT_EQ(c.Commit(), 1);
+  EXPECT_EQ(Rows(), 1);
+  {
+    auto own = TClientTransaction::TryStart(c);
+    ASSERT_TRUE(own.Started());
+    c.ExecSqlNoTrn(Insert("B"));
+    own.Rollback();
+    EXPECT_FALSE(c.InTransaction());
+    EXPECT_EQ(own.Commit(), 0);
+  }
+  EXPECT_EQ(Rows(), 1);
+}
+
 TEST_P(StatementTest, CommitRefusedByServerReturnsZero) {
   if (GetParam() != TBackend::PostgreSQL) GTEST_SKIP() << "deferred keys exist on PostgreSQL only";
   TAppClient& c = Client();
