@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
+#include "platform/vcl/ReplacingFile.h"
 #include "platform/vcl/System.h"
 
 // After our own headers: the system's macros would rename names in them.
@@ -332,11 +332,9 @@ std::string ReadFileBytes(const std::string& path) {
 std::string ReadFileText(const std::string& path, TCodePage cp) { return DecodeText(ReadFileBytes(path), cp, path); }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw EFCreateError("Cannot create file \"" + path + "\"");
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (out.fail()) throw EFCreateError("Cannot write file \"" + path + "\"");
+  TReplacingFile file(path);
+  if (!file.Write(bytes) || !file.Commit())
+    throw EFCreateError("Cannot write file \"" + path + "\"", file.Error());
 }
 
 void WriteFileText(const std::string& path, const std::string& utf8, TCodePage cp) {

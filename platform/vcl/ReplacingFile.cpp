@@ -1,0 +1,107 @@
+#include "platform/vcl/ReplacingFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/vcl/System.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/vcl/Encoding.h"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool MoveOver(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+  if (MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  errno = GetLastError() == ERROR_ACCESS_DENIED || GetLastError() == ERROR_SHARING_VIOLATION ? EACCES : EIO;
+  return false;
+#else
+  return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+}  // namespace
+
+TReplacingFile::TReplacingFile(const std::string& target) : FTarget(target) {
+  std::error_code ec;
+  if (fs::is_symlink(fs::path(FTarget), ec)) {
+    const fs::path real = fs::weakly_canonical(fs::path(FTarget), ec);
+    if (!ec) FTarget = real.string();
+  }
+  const fs::file_status status = fs::status(fs::path(FTarget), ec);
+  const bool exists = !ec && fs::exists(status);
+  if (exists && !fs::is_regular_file(status)) {
+    FFile = std::fopen(FTarget.c_str(), "wb");
+  } else {
+    for (int n = 1; !FFile && n <= 100; ++n) {
+      FTemporary = FTarget + "." + std::to_string(n) + ".tmp";
+      FFile = std::fopen(FTemporary.c_str(), "wbx");
+      if (!FFile && errno != EEXIST) break;
+    }
+    if (!FFile) FTemporary.clear();
+  }
+  if (!FFile) {
+    FError = errno;
+    throw EFCreateError("Cannot create file \"" + target + "\"", FError);
+  }
+  // Each write request reaches the system at once, so a failure is seen at
+  // the write that hit it.
+  std::setvbuf(FFile, nullptr, _IONBF, 0);
+#ifndef _WIN32
+  struct stat old;
+  if (exists && !FTemporary.empty() && ::stat(FTarget.c_str(), &old) == 0)
+    (void)::fchmod(fileno(FFile), old.st_mode & 07777);
+#endif
+}
+
+TReplacingFile::~TReplacingFile() {
+  if (!FDone) Discard();
+}
+
+void TReplacingFile::Discard() {
+  if (FFile) std::fclose(FFile);
+  FFile = nullptr;
+  if (!FTemporary.empty()) std::remove(FTemporary.c_str());
+  FDone = true;
+}
+
+bool TReplacingFile::Write(const std::string& bytes) {
+  if (!FFile || FError) return false;
+  if (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), FFile) == bytes.size()) return true;
+  FError = errno ? errno : EIO;
+  return false;
+}
+
+bool TReplacingFile::Commit() {
+  if (FDone || !FFile) return false;
+  bool ok = FError == 0 && std::fflush(FFile) == 0;
+#ifndef _WIN32
+  // The data reaches the disk before the name points at it, so a crash
+  // leaves the old file or the new one, never an empty one.
+  if (ok && !FTemporary.empty() && ::fsync(fileno(FFile)) != 0) ok = false;
+#endif
+  if (!ok && !FError) FError = errno ? errno : EIO;
+  const bool closed = std::fclose(FFile) == 0;
+  FFile = nullptr;
+  if (ok && !closed) {
+    ok = false;
+    FError = errno ? errno : EIO;
+  }
+  if (ok && !FTemporary.empty() && !MoveOver(FTemporary, FTarget)) {
+    ok = false;
+    FError = errno ? errno : EIO;
+  }
+  if (ok) FTemporary.clear();
+  Discard();
+  return ok;
+}
