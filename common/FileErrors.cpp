@@ -1,5 +1,8 @@
 #include "common/FileErrors.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "lang/Multlang.h"
 #include "platform/client/AppClient.h"
 #include "platform/vcl/Encoding.h"
@@ -8,4 +11,49 @@ std::string BadBytesPlace(const TAppClient& client, const EDecodeError& e) {
   if (!client.MultLang) return e.what();
   return client.MultLang->GetLang("Mosvantrel", "Public_FileBadBytes", e.FileName(), std::to_string(e.Line()),
                                   CodePageName(e.CodePage()));
+}
+
+namespace {
+
+std::string Text(const TAppClient& client, const std::string& key, const std::string& p1 = "",
+                 const std::string& p2 = "") {
+  return client.MultLang ? client.MultLang->GetLang("Mosvantrel", key, p1, p2) : p1;
+}
+
+}  // namespace
+
+std::string FileWriteCause(const TAppClient& client, int errorNumber) {
+  switch (errorNumber) {
+    case 0:
+      return {};
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return Text(client, "Public_FileCauseNoSpace");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBUSY:
+      return Text(client, "Public_FileCauseAccess");
+    case ENOENT:
+    case ENOTDIR:
+      return Text(client, "Public_FileCauseNoFolder");
+    default:
+      return Text(client, "Public_FileCauseOther", std::strerror(errorNumber), std::to_string(errorNumber));
+  }
+}
+
+std::string CurrentFailureCause(const TAppClient& client) {
+  try {
+    throw;
+  } catch (const EFCreateError& e) {
+    if (e.ErrorCode()) return FileWriteCause(client, e.ErrorCode());
+    return Text(client, "Public_Cause", e.what());
+  } catch (const std::exception& e) {
+    const std::string message = e.what();
+    return message.empty() ? std::string() : Text(client, "Public_Cause", message);
+  } catch (...) {
+    return {};
+  }
 }

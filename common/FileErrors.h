@@ -1,6 +1,7 @@
 // How a reader names a file it refuses because the file's bytes are not
 // valid in the client's file code page: the path and the line, to stand
 // where the reader's own "cannot read the file" message names the file.
+// And how a writer says why a file could not be written.
 #pragma once
 
 #include <string>
@@ -9,3 +10,11 @@ class TAppClient;
 class EDecodeError;
 
 std::string BadBytesPlace(const TAppClient& client, const EDecodeError& e);
+
+// The cause of a failed file write in the user's language, from the system's
+// error number (a full disk, a refused access, a missing folder, or the
+// system's own words); empty for 0.
+std::string FileWriteCause(const TAppClient& client, int errorNumber);
+// Inside a handler: the cause of the exception being handled, from its own
+// message (or its error number); empty when it has none.
+std::string CurrentFailureCause(const TAppClient& client);

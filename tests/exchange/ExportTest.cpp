@@ -110,7 +110,9 @@ TEST_P(ExportCommand, FailuresReturn4096AndAlwaysEndThePreparedReport) {
   desktop.Save(unreachable);
   desktop.Box(IDOK);
   EXPECT_EQ(Dict_LBZDExp(&param), 4096);
-  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_ZDE_2", unreachable, kind));
+  const std::string kept = "\n" + lang.Text("Public_FileKept");
+  EXPECT_EQ(LastBox().Text,
+            lang.Text("MVTLMS_ZDE_2", unreachable, kind) + "\n" + lang.Text("Public_FileCauseNoFolder") + kept);
   EXPECT_EQ(LastBox().Flags, MB_OK | MB_ICONSTOP);
   EXPECT_EQ(LastBox().Caption, "Mosvantrel");
 
@@ -122,15 +124,24 @@ TEST_P(ExportCommand, FailuresReturn4096AndAlwaysEndThePreparedReport) {
   desktop.Box(IDYES);
   desktop.Box(IDOK);
   EXPECT_EQ(Dict_LBZDExp(&param), 4096);
-  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_ZDE_6", full, kind));
+  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_ZDE_6", full, kind) + "\n" + lang.Text("Public_FileCauseNoSpace") + kept);
 #endif
 
-  // The query fails.
+  // The query fails: the box says why, and the file the user agreed to
+  // replace is left as it was.
   Db().Exec("drop table HZDGSZ");
+  WriteFile("dg.txt", "the user's file\r\n");
   desktop.Save(Path("dg.txt"));
+  desktop.Box(IDYES);
   desktop.Box(IDOK);
   EXPECT_EQ(Dict_DGExp(&param), 4096);
-  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_ZDE_7"));
+  const std::string text = LastBox().Text;
+  EXPECT_EQ(text.rfind(lang.Text("MVTLMS_ZDE_7") + "\n" + lang.Text("Public_Cause", ""), 0), 0u) << text;
+  EXPECT_NE(text.find("HZDGSZ"), std::string::npos) << text;  // the database's own reason
+  EXPECT_EQ(text.substr(text.size() - kept.size()), kept);
+  EXPECT_EQ(ReadFile(Path("dg.txt")), "the user's file\r\n");
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();  // no temporary left behind
 #ifdef _WIN32
   EXPECT_EQ(Client().OpenRptPrepareCalls().size(), 3u);
 #else
