@@ -1,5 +1,6 @@
 #include "platform/vcl/ReplacingFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,10 @@
 #include <windows.h>
 
 #include "platform/vcl/Encoding.h"
+#endif
+
+#ifndef O_BINARY
+#define O_BINARY 0
 #endif
 
 namespace fs = std::filesystem;
@@ -45,8 +50,16 @@ TReplacingFile::TReplacingFile(const std::string& target) : FTarget(target) {
   } else {
     for (int n = 1; !FFile && n <= 100; ++n) {
       FTemporary = FTarget + "." + std::to_string(n) + ".tmp";
-      FFile = std::fopen(FTemporary.c_str(), "wbx");
-      if (!FFile && errno != EEXIST) break;
+      // Created exclusively ("wbx" is not known to every C runtime).
+      const int fd = ::open(FTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
+      if (fd < 0 && errno != EEXIST) break;
+      if (fd >= 0 && !(FFile = ::fdopen(fd, "wb"))) {
+        const int error = errno;
+        ::close(fd);
+        std::remove(FTemporary.c_str());
+        errno = error;
+        break;
+      }
     }
     if (!FFile) FTemporary.clear();
   }
