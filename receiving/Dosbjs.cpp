@@ -246,6 +246,16 @@ std::string TSBJS::DoSaveTable() {
   // work: a report either arrives whole with its receipt or keeps what it had.
   TTransactionScope store(*Client);
   if (!store.Started()) return Texts.StoreFailed;
+  // Two receives of one report at once take turns on PostgreSQL: each of
+  // their statements sees only what was committed when it began, so the
+  // later one's delete would miss the cells (and the receipt of the same
+  // second) the earlier one commits meanwhile, and its insert be refused.
+  // SQLite lets one writer in at a time anyway.
+  if (Client->DbKind == 3) {
+    SqlText = "select pg_advisory_xact_lock(hashtext(" + QuoteLiteral(target + " " + owner + " " + stored + " " + date) +
+              "))";
+    if (Client->ExecSqlNoTrn(SqlText) == 0) return Texts.StoreFailed;
+  }
   if (unitData) {
     const std::string receiptDate = QuoteLiteral(Client->CurrentDate);
     const std::string receiptTime = QuoteLiteral(Client->GetDBDate("Time"));
