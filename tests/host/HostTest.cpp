@@ -75,6 +75,8 @@ TEST(HostRun, OpensOnlyADatabaseMadeByInit) {
   const std::string text = (folder.Path() / "notes.txt").string();
   std::ofstream(text, std::ios::binary) << "not a database\n";
   const std::string missing = (folder.Path() / "mistyped.db").string();
+  const std::string zero = (folder.Path() / "zero.db").string();
+  std::ofstream(zero, std::ios::binary).flush();
 
   struct Case {
     std::vector<std::string> Database;
@@ -86,6 +88,7 @@ TEST(HostRun, OpensOnlyADatabaseMadeByInit) {
       {{"--db", missing}, 1, "no database " + missing + " (make one with mvtl init)"},
       {{"--db", empty}, 1, empty + " was not made by mvtl init"},
       {{"--db", text}, 1, "cannot open " + text + ": file is not a database"},
+      {{"--db", zero}, 1, zero + " was not made by mvtl init"},
       {{"--db", folder.Path().string()}, 1, "make one with mvtl init"},
   };
   // The server's own database holds none of our tables.
@@ -100,6 +103,8 @@ TEST(HostRun, OpensOnlyADatabaseMadeByInit) {
   }
   EXPECT_FALSE(fs::exists(missing));
   EXPECT_EQ(fs::file_size(text), 15u);
+  EXPECT_EQ(fs::file_size(zero), 0u);  // refused without a byte written
+  EXPECT_FALSE(fs::exists(zero + "-wal"));
 }
 
 // Fetch run from the host: with the units' database options the unit's own
