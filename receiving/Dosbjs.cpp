@@ -98,15 +98,24 @@ void TSBJS::DoSBJS() {
   const std::vector<TListItem*> units =
       StartReportRun(UnitList, ReportList, Text(Kind == 0 ? "TSBJS_DSBJS_1" : "TSBJS_DSBJS_2"), *Progress,
                      LogWindow ? &LogWindow->MemoJSQK->Lines() : nullptr);
-  for (TListItem* row : units) {
-    CurUnit = static_cast<TDW*>(row->Data());
-    if (!CurUnit) continue;
-    if (Mode == 0 && !CurUnit->DataFile.empty())
-      DoSBJSFile();
-    else if (Mode == 1)
-      DoSBJSNetDown();
-    else if (Mode == 2)
-      DoSBJSNetUp();
+  try {
+    for (TListItem* row : units) {
+      CurUnit = static_cast<TDW*>(row->Data());
+      if (!CurUnit) continue;
+      if (Mode == 0 && !CurUnit->DataFile.empty())
+        DoSBJSFile();
+      else if (Mode == 1)
+        DoSBJSNetDown();
+      else if (Mode == 2)
+        DoSBJSNetUp();
+    }
+  } catch (const EDbError&) {
+    if (!Client->ConnectionLost()) throw;
+    // Each report logged above as received was committed before the loss;
+    // the one under way and the rest were not received, and the log says so
+    // in place of a box with the server's raw words.
+    if (LogWindow)
+      LogWindow->MemoJSQK->Lines().Add(Text("TSBJS_LOST_1", CurUnit ? CurUnit->UnitCode + " " + CurReportCode : ""));
   }
 }
 

@@ -523,6 +523,8 @@ int TAppClient::ExecSqlNoTrn(const std::string& sql) {
 
 const std::string& TAppClient::StatementError() const { return FImpl->StatementError; }
 
+bool TAppClient::ConnectionLost() const { return FImpl->Db && FImpl->Db->Broken(); }
+
 int TAppClient::StartTRN() {
   TDbBackend& db = FImpl->Backend();
   if (FImpl->InTrn) return 1;

@@ -86,6 +86,9 @@ class TAppClient : public TComponent, public IAppServer {
   // Why the last ExecSql/ExecSqlNoTrn returned 0 (the database's message);
   // empty after one that ran.
   const std::string& StatementError() const;
+  // True once the connection to the database is lost (a server gone, a
+  // network cut): nothing more can be stored over it.
+  bool ConnectionLost() const;
 
   // ---- queries and providers ----
   void SetSql(const std::string& sql);

@@ -444,6 +444,27 @@ TEST_P(ReceiveEngine, AFailureAtAnyStatementLeavesEachReportWholeOrAsItWas) {
   }
 }
 
+// A connection lost half-way: the log keeps what was stored before and says
+// that the report under way and the rest were not received.
+TEST_P(ReceiveEngine, ALostConnectionIsLoggedAfterTheReportsStoredBeforeIt) {
+  if (GetParam() != TBackend::PostgreSQL) GTEST_SKIP() << "an embedded database cannot lose its connection";
+  // The second receipt takes the receiving connection down with it.
+  Db().Exec("delete from HZDWBB");
+  Db().Exec("create function LOSE_CONNECTION() returns trigger language plpgsql as $$ begin "
+            "if (select count(*) from HZDWBB) > 1 then perform pg_terminate_backend(pg_backend_pid()); end if; "
+            "return null; end $$");
+  Db().Exec("create trigger LOSE_CONNECTION after insert on HZDWBB for each row execute function LOSE_CONNECTION()");
+  TPackage p = OneReport("0101", 3, "ZCFZ", {Cell(4, 2, "", "1")});
+  for (const char* report : {"LR", "XJLL"}) p.Reports.push_back({report, "", false, {Cell(3, 2, "", "2")}, {}});
+  std::vector<TDW> units{Package(p)};
+  const std::vector<std::string> log = Receive(units, {"ZCFZ", "LR", "XJLL"});
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[2], Ok("0101", "ZCFZ", 4));
+  EXPECT_EQ(log[3], Lang.Text("TSBJS_LOST_1", "0101 LR"));
+  EXPECT_EQ(Db().Value("select string_agg(BBZD_BH, ',') from HZDWBB"), "ZCFZ");
+  EXPECT_TRUE(Client().ConnectionLost());
+}
+
 TEST_P(ReceiveEngine, ARefusedCommitIsLoggedWithItsStep) {
   std::vector<TDW> units{Package(OneReport("0101", 1, "ZCFZ", {Cell(4, 2, "", "1")}))};
   // The staging commit fails...
