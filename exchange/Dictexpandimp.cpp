@@ -158,12 +158,16 @@ class TDictImport {
 
 // Sends every target's changes inside one transaction and commits only when
 // the server took every change, so a refused row stores nothing of the file.
-// Returns the number of refused changes; raises when the commit fails.
-int ApplyAsOneUnit(TAppClient& client, const std::vector<TClientDataSet*>& targets) {
+// Returns the number of refused changes and the server's reason for the
+// first; raises when the commit fails.
+int ApplyAsOneUnit(TAppClient& client, const std::vector<TClientDataSet*>& targets, std::string& reason) {
   TClientTransaction transaction(client);
   for (TClientDataSet* target : targets) {
     const int refused = target->ApplyUpdates(-1);
-    if (refused > 0) return refused;  // the guard rolls back
+    if (refused > 0) {
+      if (!target->LastErrors().empty()) reason = target->LastErrors().front();
+      return refused;  // the guard rolls back
+    }
   }
   if (!transaction.Commit()) throw Exception("the import could not be committed");
   return 0;
@@ -235,11 +239,14 @@ std::int32_t RunImport(TDictImport& import) {
           if (done != TLine::Taken) ++dropped[done];
           else if (!line.empty()) progress->StepIt();
         }
-        const int refused = ApplyAsOneUnit(client, import.Targets(*dm));
+        std::string reason;
+        const int refused = ApplyAsOneUnit(client, import.Targets(*dm), reason);
         import.ReleaseControls();
         if (refused > 0) {
           progress.reset();
-          frame.Box(frame.Text("MVTLMS_DEXI_1", std::to_string(refused)), MB_OK | MB_ICONWARNING);
+          frame.Box(frame.Text("MVTLMS_DEXI_1", std::to_string(refused)) +
+                        (reason.empty() ? "" : "\n" + frame.Text("Public_Cause", reason)),
+                    MB_OK | MB_ICONWARNING);
         } else {
           result = kExchangeDone;
         }

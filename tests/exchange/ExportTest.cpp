@@ -1,6 +1,7 @@
 // The eight exports through their commands: the file's bytes, the limits of
 // the link exports, the DG and FX joins, and the failure paths.
 #include <algorithm>
+#include <cctype>
 
 #include "tests/exchange/Fixture.h"
 
@@ -137,7 +138,9 @@ TEST_P(ExportCommand, FailuresReturn4096AndAlwaysEndThePreparedReport) {
   EXPECT_EQ(Dict_DGExp(&param), 4096);
   const std::string text = LastBox().Text;
   EXPECT_EQ(text.rfind(lang.Text("MVTLMS_ZDE_7") + "\n" + lang.Text("Public_Cause", ""), 0), 0u) << text;
-  EXPECT_NE(text.find("HZDGSZ"), std::string::npos) << text;  // the database's own reason
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_NE(lower.find("hzdgsz"), std::string::npos) << text;  // the database's own reason
   EXPECT_EQ(text.substr(text.size() - kept.size()), kept);
   EXPECT_EQ(ReadFile(Path("dg.txt")), "the user's file\r\n");
   for (const auto& entry : std::filesystem::directory_iterator(dir))

@@ -286,16 +286,28 @@ TEST_P(ImportCommand, RefusedRowStoresNothingOfTheFile) {
   EXPECT_EQ(Import(Dict_DWLBImp, "0101\t02\r\n0102\t02\r\n0101\t02\r\n"), 4096);
   EXPECT_EQ(Db().Count("HZDWLB"), 0);
   EXPECT_EQ(LastBox().Flags, MB_OK | MB_ICONWARNING);
-  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DEXI_1", "1"));  // the count of refused changes
+  // The count of refused changes, and the server's own reason without the
+  // decoration of its client library.
+  auto refusedWithItsReason = [this] {
+    const std::string text = LastBox().Text;
+    const std::string head = lang.Text("MVTLMS_DEXI_1", "1") + "\n" + lang.Text("Public_Cause", "");
+    EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+    EXPECT_GT(text.size(), head.size() + 10) << text;
+    for (const char* decoration : {"ERROR:", "CONTEXT:", "\n\n"}) EXPECT_EQ(text.find(decoration), std::string::npos) << text;
+  };
+  refusedWithItsReason();
   EXPECT_FALSE(Client().InTransaction());
-  // A name longer than its column is refused by both databases alike.
+  // A name longer than its column is refused by both databases alike, naming
+  // the column, its limit and the value.
   EXPECT_EQ(Import(Dict_DWZDImp, "\t0103\t" + std::string(5000, 'n') + "\t2\t1\tNB\t\r\n"), 4096);
-  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DEXI_1", "1"));
+  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DEXI_1", "1") + "\n" +
+                                lang.Text("Public_Cause", lang.Text("Public_DbTooLong", "DWZD_MC", "40", "5000",
+                                                                    std::string(60, 'n') + "...")));
   EXPECT_EQ(Db().Count("HZDWZD", "DWZD_BH = '0103'"), 0);
   // A provider that stores all or nothing counts the refused link alone.
   ClearUnitReports();
   EXPECT_EQ(Import(Dict_DWSBImp, "0101\tLR\t202603\r\n0102\tZCFZ\t202603\r\n0101\tLR\t202603\r\n"), 4096);
-  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DEXI_1", "1"));
+  refusedWithItsReason();
   EXPECT_TRUE(UnitReports().empty());
 }
 
