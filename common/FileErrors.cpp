@@ -57,3 +57,17 @@ std::string CurrentFailureCause(const TAppClient& client) {
     return {};
   }
 }
+
+std::string DbFailureCause(const TAppClient& client, bool withReason) {
+  if (client.ConnectionLost()) return Text(client, "Public_DbLost");
+  const std::string& reason = client.StatementError();
+  if (reason.empty()) return {};
+  switch (client.StatementCause()) {
+    case TDbCause::Busy:
+      return Text(client, client.DbKind == 2 ? "Public_DbBusyFor" : "Public_DbBusy", std::to_string(kDbBusySeconds));
+    case TDbCause::DiskFull:
+      return Text(client, "Public_DbFull");
+    default:
+      return withReason ? Text(client, "Public_Cause", reason) : std::string();
+  }
+}

@@ -18,3 +18,8 @@ std::string FileWriteCause(const TAppClient& client, int errorNumber);
 // Inside a handler: the cause of the exception being handled, from its own
 // message (or its error number); empty when it has none.
 std::string CurrentFailureCause(const TAppClient& client);
+
+// The cause of the client's last refused statement or commit in the user's
+// language: the connection lost, the database held by another program, its
+// disk full, or (withReason) the database's own reason; empty when none of these.
+std::string DbFailureCause(const TAppClient& client, bool withReason = true);

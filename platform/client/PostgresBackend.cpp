@@ -124,8 +124,9 @@ class TPostgresBackend : public TDbBackend {
       ExecStatusType status = PQresultStatus(results[i].get());
       if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         std::string message = ServerReason(results[i].get());
+        const TDbCause cause = CauseOf(results[i].get());
         if (i > first) Script("ROLLBACK TO SAVEPOINT mvtl_stmt; RELEASE SAVEPOINT mvtl_stmt");
-        throw EDbError(message);
+        throw EDbError(message, 0, cause);
       }
     }
     if (results.size() != first + 3) {
@@ -161,6 +162,7 @@ class TPostgresBackend : public TDbBackend {
     }
     TResult r = Own(PQexec(FConn, "COMMIT"));
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+      CommitRefusal = EDbError(ServerReason(r.get()), 0, CauseOf(r.get()));
       RollbackTransaction();
       return false;
     }
@@ -232,7 +234,16 @@ class TPostgresBackend : public TDbBackend {
   void Check(PGresult* r) {
     ExecStatusType status = PQresultStatus(r);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) return;
-    throw EDbError(ServerReason(r));
+    throw EDbError(ServerReason(r), 0, CauseOf(r));
+  }
+
+  static TDbCause CauseOf(const PGresult* r) {
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    if (!state) return TDbCause::Other;
+    const std::string code = state;
+    if (code == "53100") return TDbCause::DiskFull;                     // disk_full
+    if (code == "55P03" || code == "40P01") return TDbCause::Busy;      // lock_not_available, deadlock_detected
+    return TDbCause::Other;
   }
 
   // The server's own reason and its detail, as SQLite gives one: without

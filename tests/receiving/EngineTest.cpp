@@ -465,6 +465,69 @@ TEST_P(ReceiveEngine, ALostConnectionIsLoggedAfterTheReportsStoredBeforeIt) {
   EXPECT_TRUE(Client().ConnectionLost());
 }
 
+// A report the database refuses for a cause outside the report (another
+// program holding the database, a full disk) says so in its log line, and
+// nothing of it is stored.
+TEST_P(ReceiveEngine, ARefusalForACauseOutsideTheReportNamesTheCause) {
+  const bool sqlite = GetParam() == TBackend::SQLite;
+  struct TCase {
+    std::string Name, Cause;
+    std::function<void()> Make, Mend;
+  };
+  const std::vector<TCase> cases = {
+      {"disk full", Lang.Text("Public_DbFull"),
+       [&] {
+         if (sqlite) {
+           // No free page is left to take, and none may be added.
+           Db().Exec("VACUUM");
+           Client().Backend().Script("PRAGMA max_page_count = " + Db().Value("PRAGMA page_count"));
+         } else {
+           Db().Exec("create function REFUSE() returns trigger language plpgsql as $$ begin "
+                     "raise exception 'no space left' using errcode = 'disk_full'; end $$");
+           Db().Exec("create trigger REFUSE before insert on HZDWSJ for each row execute function REFUSE()");
+         }
+       },
+       [&] {
+         if (sqlite) Client().Backend().Script("PRAGMA max_page_count = 1073741823");
+         else Db().Exec("drop function REFUSE() cascade");
+       }},
+      {"held by another program",
+       Lang.Text(sqlite ? "Public_DbBusyFor" : "Public_DbBusy", std::to_string(kDbBusySeconds)),
+       [&] {
+         if (sqlite) {
+           Client().Backend().Script("PRAGMA busy_timeout = 50");  // the test need not wait the whole time
+           Db().Exec("BEGIN IMMEDIATE");
+         } else {
+           Db().Exec("create function REFUSE() returns trigger language plpgsql as $$ begin "
+                     "raise exception 'lock held' using errcode = 'lock_not_available'; end $$");
+           Db().Exec("create trigger REFUSE before insert on HZDWSJ for each row execute function REFUSE()");
+         }
+       },
+       [&] {
+         if (sqlite) Db().Exec("COMMIT");
+         else Db().Exec("drop function REFUSE() cascade");
+       }},
+  };
+  // Rows enough that the report's cells need pages the database does not have.
+  Db().Exec("with recursive n(x) as (select 9 union all select x + 1 from n where x < 300) "
+            "insert into HZHZD (BBZD_BH, BBZD_DATE, HZD_ORDE, HZD_ZB, HZD_MC) "
+            "select 'ZCFZ', '202603', 'HX' || x, x, 'row' from n");
+  std::vector<TPackageCell> cells;
+  for (int row = 4; row <= 300; ++row) cells.push_back(Cell(row, 2, std::string(200, 'x'), "1"));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<std::string> before = Cells("0101", "ZCFZ");
+    std::vector<TDW> units{Package(OneReport("0101", 1, "ZCFZ", cells))};
+    c.Make();
+    const std::vector<std::string> log = Receive(units, {"ZCFZ"});
+    c.Mend();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[2].rfind("0101", 0), 0u) << log[2];
+    EXPECT_EQ(log[2].substr(log[2].size() - std::min(log[2].size(), c.Cause.size())), c.Cause) << log[2];
+    EXPECT_EQ(Cells("0101", "ZCFZ"), before);
+  }
+}
+
 TEST_P(ReceiveEngine, ARefusedCommitIsLoggedWithItsStep) {
   std::vector<TDW> units{Package(OneReport("0101", 1, "ZCFZ", {Cell(4, 2, "", "1")}))};
   // The staging commit fails...
