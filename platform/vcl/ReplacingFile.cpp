@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/vcl/Paths.h"
 #include "platform/vcl/System.h"
 
 #ifdef _WIN32
@@ -47,6 +48,8 @@ TReplacingFile::TReplacingFile(const std::string& target) : FTarget(target) {
   const bool exists = !ec && fs::exists(status);
   if (exists && !fs::is_regular_file(status)) {
     FFile = std::fopen(FTarget.c_str(), "wb");
+  } else if (exists && IsReadOnlyFile(FTarget)) {
+    errno = EACCES;  // moving a file over it would replace it all the same
   } else {
     for (int n = 1; !FFile && n <= 100; ++n) {
       FTemporary = FTarget + "." + std::to_string(n) + ".tmp";

@@ -10,7 +10,8 @@
 // - A symbolic link is followed: the file it names is replaced, the link kept.
 // - A target that exists but is not a regular file (a device, a pipe) cannot
 //   be replaced: it is written in place.
-// - A replaced file keeps its permission bits.
+// - A replaced file keeps its permission bits; a read-only one (IsReadOnlyFile)
+//   is refused, as writing into it would be.
 // - Failures keep the system's error number (Error()), for a message that
 //   names the cause.
 #pragma once

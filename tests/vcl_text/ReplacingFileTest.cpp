@@ -55,12 +55,18 @@ TEST(ReplacingFile, ALinkKeepsPointingAtTheReplacedFile) {
 
 TEST(ReplacingFile, FailuresKeepTheirCause) {
   TempDir dir;
-  try {
-    TReplacingFile file(dir.Path() + "no-such-folder/x.txt");
-    FAIL() << "created";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.ErrorCode(), ENOENT);
+  const std::string readOnly = dir.Write("read-only.txt", "kept");
+  ::chmod(readOnly.c_str(), 0444);
+  for (auto [path, error] : {std::pair{dir.Path() + "no-such-folder/x.txt", ENOENT}, {readOnly, EACCES}}) {
+    try {
+      TReplacingFile file(path);
+      ADD_FAILURE() << "created " << path;
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.ErrorCode(), error) << path;
+    }
   }
+  EXPECT_EQ(dir.Read("read-only.txt"), "kept");
+  EXPECT_EQ(Entries(dir.Path()), 1u);
 #ifndef _WIN32
   // A device is written in place; a full one says so.
   fs::create_symlink("/dev/full", dir.Path() + "full.txt");
