@@ -45,6 +45,7 @@ std::string FileWriteCause(const TAppClient& client, int errorNumber) {
 }
 
 std::string CurrentFailureCause(const TAppClient& client) {
+  if (client.ConnectionLost()) return Text(client, "Public_DbLost");
   try {
     throw;
   } catch (const EFCreateError& e) {

@@ -16,7 +16,7 @@ std::string BadBytesPlace(const TAppClient& client, const EDecodeError& e);
 // system's own words); empty for 0.
 std::string FileWriteCause(const TAppClient& client, int errorNumber);
 // Inside a handler: the cause of the exception being handled, from its own
-// message (or its error number); empty when it has none.
+// message (or its error number), or the lost connection; empty when it has none.
 std::string CurrentFailureCause(const TAppClient& client);
 
 // The cause of the client's last refused statement or commit in the user's

@@ -153,6 +153,21 @@ TEST_P(ExportCommand, FailuresReturn4096AndAlwaysEndThePreparedReport) {
   for (const TDesktopRecord& p : Progress()) EXPECT_TRUE(p.Closed);
 }
 
+TEST_P(ExportCommand, ALostConnectionIsNamedAsTheCause) {
+  if (GetParam() != TBackend::PostgreSQL) GTEST_SKIP() << "an embedded database cannot lose its connection";
+  Db().Exec("select pg_terminate_backend(" +
+            std::to_string(std::get<std::int64_t>(Client().Backend().Query("select pg_backend_pid()", {}).Rows[0][0])) +
+            ")");
+  WriteFile("units.txt", "the user's file\r\n");
+  desktop.Save(Path("units.txt"));
+  desktop.Box(IDYES);
+  desktop.Box(IDOK);
+  EXPECT_EQ(Dict_DWZDExp(&param), 4096);
+  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_ZDE_7") + "\n" + lang.Text("Public_DbLost") + "\n" +
+                                lang.Text("Public_FileKept"));
+  EXPECT_EQ(ReadFile(Path("units.txt")), "the user's file\r\n");
+}
+
 TEST_P(ExportCommand, ProposesTheKindAsFileName) {
   desktop.Cancel();
   EXPECT_EQ(Dict_DWLBExp(&param), 4096);
