@@ -59,6 +59,11 @@ std::string CurrentFailureCause(const TAppClient& client) {
   }
 }
 
+std::string StatusWithDbCause(const TAppClient& client, const std::string& status, bool succeeded) {
+  const std::string cause = succeeded ? std::string() : DbFailureCause(client, false);
+  return cause.empty() ? status : status + " " + cause;
+}
+
 std::string DbFailureCause(const TAppClient& client, bool withReason) {
   if (client.ConnectionLost()) return Text(client, "Public_DbLost");
   const std::string& reason = client.StatementError();

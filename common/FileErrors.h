@@ -23,3 +23,7 @@ std::string CurrentFailureCause(const TAppClient& client);
 // language: the connection lost, the database held by another program, its
 // disk full, or (withReason) the database's own reason; empty when none of these.
 std::string DbFailureCause(const TAppClient& client, bool withReason = true);
+// A log line's status; a failed one followed by a cause outside the work
+// (held by another program, a full disk, a lost connection) when there is one.
+// The database's other reasons are the work's own faults, which the status names.
+std::string StatusWithDbCause(const TAppClient& client, const std::string& status, bool succeeded);

@@ -159,7 +159,9 @@ void TImpExp::DoImpExpFile() {
       status = Kind == 9 ? ImportMasterAddFormulas() : DoImpExpFileOneTable();
     }
     if (LogWindow)
-      LogWindow->Memo->Lines().Add(LogLine(CurUnit->UnitCode, CurReportCode, "", status, status == Texts.Imported));
+      LogWindow->Memo->Lines().Add(LogLine(CurUnit->UnitCode, CurReportCode, "",
+                                           StatusWithDbCause(*Client, status, status == Texts.Imported),
+                                           status == Texts.Imported));
     Progress->StepIt();
   }
 }

@@ -72,12 +72,8 @@ std::string TSBJS::OwnerCode() const { return Kind != 0 ? CategoryCode : CurUnit
 void TSBJS::AddLogLine(const std::string& owner, const std::string& reportCode, const std::string& suffix,
                        const std::string& status, bool succeeded) {
   if (!LogWindow) return;
-  // A report the database refused for a cause outside it says so: held by
-  // another program, a full disk. Its other refusals are the report's own
-  // faults, which the status already names (a bad cell).
-  const std::string cause = succeeded ? std::string() : DbFailureCause(*Client, false);
   LogWindow->MemoJSQK->Lines().Add(
-      LogLine(owner, reportCode, suffix, cause.empty() ? status : status + " " + cause, succeeded));
+      LogLine(owner, reportCode, suffix, StatusWithDbCause(*Client, status, succeeded), succeeded));
 }
 
 void TSBJS::CreateCheckerOnce(const std::string& folder) {

@@ -238,6 +238,25 @@ TEST_P(FormulaImport, AFailedStepAsksAndStopKeepsTheStoredFormulas) {
   EXPECT_FALSE(Client().InTransaction());
 }
 
+// A report refused because another program holds the database says so in
+// its log line.
+TEST_P(FormulaImport, ADatabaseHeldByAnotherSessionIsNamedInTheLog) {
+  // On SQLite the lock already stops the staging table's creation, whose
+  // result the import does not read; the receive tests cover its busy cause.
+  if (GetParam() != TBackend::PostgreSQL) GTEST_SKIP() << "the refusal is raised by a server function";
+  AddCalc("HZDWGS", "DWZD_BH", "0101", kPeriod, "OLD");
+  Db().Exec("create function REFUSE() returns trigger language plpgsql as $$ begin "
+            "raise exception 'lock held' using errcode = 'lock_not_available'; end $$");
+  Db().Exec("create trigger REFUSE before insert on HZDWGS for each row execute function REFUSE()");
+  Script({Write({"0101", 3, kPeriod, {"ZCFZ"}, {"[[ZCFZ]]", "4	2	0	0	b4"}})});
+  desktop.Choice(TMsgDlg::Stop);
+  EXPECT_EQ(Run(3), 0);
+  const std::string cause = lang.Text("Public_DbBusy");
+  ASSERT_GE(logLines.size(), 3u);
+  EXPECT_EQ(logLines[2].substr(logLines[2].size() - std::min(logLines[2].size(), cause.size())), cause) << logLines[2];
+  EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "DYZD_GSX"), Lines{"OLD"});
+}
+
 TEST_P(FormulaImport, ARefusedMappingStepStoresNothingEvenAfterContinue) {
   AddCalc("HZDWGS", "DWZD_BH", "0101", kPeriod, "OLD");
   const std::string a = Write({"0101", 3, kPeriod, {"ZCFZ"}, {"[[ZCFZ]]", "4	2	0	0	b4", "99	2	0	0	b5"}});
