@@ -29,7 +29,7 @@ class FormulaImport : public FormulaTest {
   // Picks `files`, selects every unit and report, adjusts the flags of a
   // kind-9 picker, runs `beforeOk`, confirms; keeps the log's lines.
   void Script(const std::vector<std::string>& files, std::function<void(TUser&)> beforeOk = nullptr) {
-    desktop.OnForm("wGSJS", [this, beforeOk](TUser& user) {
+    desktop.OnForm("wGSJS", [beforeOk](TUser& user) {
       user.Click("btnSelFile");
       user.Tick("cbAllDW");
       user.Tick("cbAllBB");
