@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/vcl/Encoding.h"
 #include "platform/vcl/ReplacingFile.h"
@@ -37,12 +39,15 @@ TEST(ReplacingFile, TheOldFileStaysUntilTheNewOneIsComplete) {
   ASSERT_TRUE(file.Commit());
   EXPECT_EQ(dir.Read("report.txt"), "new text");
   EXPECT_EQ(Entries(dir.Path()), 1u);
+#ifndef _WIN32
   struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+#endif
   EXPECT_FALSE(file.Commit());  // once only
 }
 
+#ifndef _WIN32  // symbolic links need privileges there
 TEST(ReplacingFile, ALinkKeepsPointingAtTheReplacedFile) {
   TempDir dir;
   const std::string real = dir.Write("real.txt", "old");
@@ -52,12 +57,17 @@ TEST(ReplacingFile, ALinkKeepsPointingAtTheReplacedFile) {
   EXPECT_EQ(dir.Read("real.txt"), "new");
   EXPECT_EQ(Entries(dir.Path()), 2u);
 }
+#endif
 
 TEST(ReplacingFile, FailuresKeepTheirCause) {
   TempDir dir;
+  std::vector<std::pair<std::string, int>> cases = {{dir.Path() + "no-such-folder/x.txt", ENOENT}};
+#ifndef _WIN32
   const std::string readOnly = dir.Write("read-only.txt", "kept");
   ::chmod(readOnly.c_str(), 0444);
-  for (auto [path, error] : {std::pair{dir.Path() + "no-such-folder/x.txt", ENOENT}, {readOnly, EACCES}}) {
+  cases.push_back({readOnly, EACCES});
+#endif
+  for (const auto& [path, error] : cases) {
     try {
       TReplacingFile file(path);
       ADD_FAILURE() << "created " << path;
@@ -65,9 +75,9 @@ TEST(ReplacingFile, FailuresKeepTheirCause) {
       EXPECT_EQ(e.ErrorCode(), error) << path;
     }
   }
+#ifndef _WIN32
   EXPECT_EQ(dir.Read("read-only.txt"), "kept");
   EXPECT_EQ(Entries(dir.Path()), 1u);
-#ifndef _WIN32
   // A device is written in place; a full one says so.
   fs::create_symlink("/dev/full", dir.Path() + "full.txt");
   TReplacingFile full(dir.Path() + "full.txt");
