@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "common/FileErrors.h"
 #include "common/LibApp.h"
@@ -16,6 +17,7 @@
 #include "platform/vcl/Encoding.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Paths.h"
+#include "platform/vcl/ReplacingFile.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -501,15 +503,23 @@ void TChkImpData::ShowCheckMsg() {
   if (fileName.empty()) return;
 
   const std::string bytes = EncodeText(JoinLines(FFindings), FClient->FileCodePage);
-  std::FILE* file = OpenFile(fileName, "wb");
-  if (!file) {
-    LibraryApplication().MessageBox(Lang("TCID_SCM_8", fileName), Lang("TCID_SCM_9"), MB_OK | MB_ICONSTOP);
+  // Written beside the chosen file and moved over it when complete, so a
+  // failure leaves the user's file as it was.
+  auto failed = [&](const std::string& key, int error) {
+    const std::string cause = FileWriteCause(*FClient, error);
+    LibraryApplication().MessageBox(Lang(key, fileName) + (cause.empty() ? "" : "\n" + cause) + "\n" +
+                                        Lang("Public_FileKept"),
+                                    Lang("TCID_SCM_9"), MB_OK | MB_ICONSTOP);
+  };
+  std::unique_ptr<TReplacingFile> file;
+  try {
+    file = std::make_unique<TReplacingFile>(fileName);
+  } catch (const EFCreateError& e) {
+    failed("TCID_SCM_8", e.ErrorCode());
     return;
   }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    LibraryApplication().MessageBox(Lang("TCID_SCM_10", fileName), Lang("TCID_SCM_9"), MB_OK | MB_ICONSTOP);
+  if (!file->Write(bytes) || !file->Commit()) {
+    failed("TCID_SCM_10", file->Error());
     return;
   }
   // The path goes to the desktop as one argument; no command line is built.

@@ -188,6 +188,7 @@ void PostTab(TwwDBGrid& grid) { PostMessage(grid.Handle(), WM_KEYDOWN, VK_TAB, 0
 
 void ReportGridKeyDown(TwwDBGrid& grid, TTypeAhead& typeAhead, double now, Word& Key, TShiftState Shift) {
   if (IsNavigationKey(Key)) {
+    typeAhead.Searched.clear();
     if (!(Shift & ssShift)) {
       grid.UnselectAll();
       grid.SelectRecord();
@@ -229,14 +230,16 @@ void ReportGridKeyUp(TwwDBGrid& grid, TTypeAhead& typeAhead, double now, Word& K
     };
     // Rows of one initial lie together only in code order.
     if (data->IndexFieldNames() != "BBZD_BH") data->SetIndexFieldNames("BBZD_BH");
-    // The same initial again steps through its rows; anything longer is a
-    // search, which a row already matching must not skip.
-    const bool stepOn = typed.size() == 1 && rowBeginsWithTyped();
+    // The same initial again steps through its rows. Any other search finds
+    // the first row beginning with what was typed, the current row included,
+    // so the first initial never skips the row the grid rests on.
+    const bool stepOn = typed.size() == 1 && typed == typeAhead.Searched && rowBeginsWithTyped();
     if (stepOn) data->Next();
     if (!stepOn || data->Eof() || !rowBeginsWithTyped()) {
       data->First();
       data->FindNearest({TValue(typed)});
     }
+    typeAhead.Searched = typed;
     grid.SelectRecord();
     return;
   }

@@ -102,6 +102,7 @@ struct TTypeAhead {
   std::string Text;
   double LastKeyDown = 0;
   double LastKeyUp = 0;
+  std::string Searched;  // the last search, until a navigation key ends it
 };
 void ReportGridKeyDown(TwwDBGrid& grid, TTypeAhead& typeAhead, double now, Word& Key, TShiftState Shift);
 void ReportGridKeyUp(TwwDBGrid& grid, TTypeAhead& typeAhead, double now, Word& Key, TShiftState Shift);

@@ -1,5 +1,7 @@
 #include "exchange/Dictexpandimp.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +70,32 @@ bool EditOrAppend(TDataSet& data, const std::string& fields, const std::vector<T
   return false;
 }
 
+// What became of one line of a file.
+enum class TLine { Taken, Short, FieldEmpty, NoReport };
+
+// The trimmed field at `index` (from 0) of a line; empty past its last field.
+std::string FieldOf(const std::string& line, int index) {
+  TLineFields f(line);
+  std::string field;
+  for (int i = 0; i <= index; ++i) field = f.Next();
+  return field;
+}
+
+int FieldCount(const std::string& line) {
+  return 1 + static_cast<int>(std::count(line.begin(), line.end(), '\t'));
+}
+
+// Category codes are one to six levels of two characters each.
+bool IsCategoryCode(const std::string& code) {
+  const std::size_t n = CharCount(code);
+  return n >= 2 && n <= 12 && n % 2 == 0;
+}
+
+// A report date is a year and a month: six digits.
+bool IsReportDate(const std::string& date) {
+  return date.size() == 6 && std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 struct TImportTexts {
   std::string FileNameKey;
   bool AddTxt = false;  // the file name is the key's text followed by ".txt"
@@ -90,8 +118,13 @@ class TDictImport {
   virtual bool Prepare(TDictDM& dm) = 0;
   // Lines with fewer characters are dropped.
   virtual int MinLength(TDictDM& dm) = 0;
-  // True when the line changed or appended rows; false when it was dropped.
-  virtual bool Line(TDictDM& dm, const std::string& line) = 0;
+  // Taken when the line changed or appended rows, else why it was dropped.
+  virtual TLine Line(TDictDM& dm, const std::string& line) = 0;
+  // The fields of every line of this kind's file: as many as its export writes.
+  virtual int LineFields(TDictDM& dm) = 0;
+  // The box text when a value whose format is fixed shows that the line
+  // (number `line`) belongs to another kind of file; empty when none does.
+  virtual std::string WrongFormat(const std::string&, const std::string&) { return {}; }
   // The datasets whose changes go to the server, in this order.
   virtual std::vector<TClientDataSet*> Targets(TDictDM& dm) = 0;
 
@@ -110,6 +143,14 @@ class TDictImport {
     if (!data.Active()) data.Open();
   }
   void Refuse(const std::string& key) { Frame.Box(Frame.Text(key), MB_OK | MB_ICONINFORMATION); }
+  std::string CheckCategoryCode(const std::string& text, int index, const std::string& line) {
+    const std::string code = FieldOf(text, index);
+    return IsCategoryCode(code) ? std::string() : Frame.Text("MVTLMS_DEXI_4", line, code);
+  }
+  std::string CheckReportDate(const std::string& text, int index, const std::string& line) {
+    const std::string date = FieldOf(text, index);
+    return date.empty() || IsReportDate(date) ? std::string() : Frame.Text("MVTLMS_DEXI_5", line, date);
+  }
 
  private:
   std::vector<std::unique_ptr<TControlsQuiet>> FQuiet;
@@ -117,15 +158,53 @@ class TDictImport {
 
 // Sends every target's changes inside one transaction and commits only when
 // the server took every change, so a refused row stores nothing of the file.
-// Returns the number of refused changes; raises when the commit fails.
-int ApplyAsOneUnit(TAppClient& client, const std::vector<TClientDataSet*>& targets) {
+// Returns the number of refused changes and the server's reason for the
+// first; raises when the commit fails.
+int ApplyAsOneUnit(TAppClient& client, const std::vector<TClientDataSet*>& targets, std::string& reason) {
   TClientTransaction transaction(client);
   for (TClientDataSet* target : targets) {
     const int refused = target->ApplyUpdates(-1);
-    if (refused > 0) return refused;  // the guard rolls back
+    if (refused > 0) {
+      if (!target->LastErrors().empty()) reason = target->LastErrors().front();
+      return refused;  // the guard rolls back
+    }
   }
   if (!transaction.Commit()) throw Exception("the import could not be committed");
   return 0;
+}
+
+// The box text for the first line that belongs to another kind of file
+// (another field count, or a fixed format broken); empty when every line
+// fits. Lines too short to be read are left to the line loop.
+std::string ForeignLine(TDictImport& import, TDictDM& dm, const TStringList& lines, std::size_t minLength) {
+  const int fields = import.LineFields(dm);
+  int number = 0;
+  for (const std::string& line : lines) {
+    const std::string at = std::to_string(++number);
+    if (CharCount(line) < minLength) continue;
+    if (FieldCount(line) != fields)
+      return import.Frame.Text("MVTLMS_DEXI_2", at, std::to_string(FieldCount(line))) + "\n" +
+             import.Frame.Text("MVTLMS_DEXI_3", std::to_string(fields));
+    std::string wrong = import.WrongFormat(line, at);
+    if (!wrong.empty()) return wrong;
+  }
+  return {};
+}
+
+// How many lines were left out and why, for the end of the success box;
+// empty when every line with any character in it was taken.
+std::string LeftOutText(TCommandFrame& frame, const std::map<TLine, int>& dropped) {
+  int total = 0;
+  std::string reasons;
+  const std::pair<TLine, const char*> keys[] = {
+      {TLine::Short, "MVTLMS_DEXI_7"}, {TLine::FieldEmpty, "MVTLMS_DEXI_8"}, {TLine::NoReport, "MVTLMS_DEXI_9"}};
+  for (const auto& [why, key] : keys) {
+    const auto it = dropped.find(why);
+    if (it == dropped.end()) continue;
+    total += it->second;
+    reasons += "\n" + frame.Text(key, std::to_string(it->second));
+  }
+  return total ? "\n" + frame.Text("MVTLMS_DEXI_6", std::to_string(total)) + reasons : std::string();
 }
 
 std::int32_t RunImport(TDictImport& import) {
@@ -135,6 +214,7 @@ std::int32_t RunImport(TDictImport& import) {
   auto dm = std::make_unique<TDictDM>(nullptr);  // no owner
   auto progress = std::make_unique<TProgressDlg>(nullptr);
   auto lines = std::make_unique<TStringList>();
+  std::map<TLine, int> dropped;
   try {
     TOpenDialog& dialog = *dm->ImpDlg;
     dialog.SetFileName(frame.Text(import.Texts.FileNameKey) + (import.Texts.AddTxt ? ".txt" : ""));
@@ -146,17 +226,30 @@ std::int32_t RunImport(TDictImport& import) {
       progress->FSetTimeEstimate(-1.01f);
       progress->Show();
       const std::size_t minLength = static_cast<std::size_t>(import.MinLength(*dm));
-      for (const std::string& line : *lines) {
-        if (CharCount(line) < minLength) continue;
-        if (import.Line(*dm, line)) progress->StepIt();
-      }
-      const int refused = ApplyAsOneUnit(client, import.Targets(*dm));
-      import.ReleaseControls();
-      if (refused > 0) {
+      const std::string foreign = ForeignLine(import, *dm, *lines, minLength);
+      if (!foreign.empty()) {
+        import.ReleaseControls();
         progress.reset();
-        frame.Box(frame.Text("MVTLMS_DEXI_1", std::to_string(refused)), MB_OK | MB_ICONWARNING);
+        frame.Box(foreign, MB_OK | MB_ICONSTOP);
       } else {
-        result = kExchangeDone;
+        for (const std::string& line : *lines) {
+          // A line without a character is no record: not worth a word.
+          const TLine done = CharCount(line) < minLength ? (line.empty() ? TLine::Taken : TLine::Short)
+                                                          : import.Line(*dm, line);
+          if (done != TLine::Taken) ++dropped[done];
+          else if (!line.empty()) progress->StepIt();
+        }
+        std::string reason;
+        const int refused = ApplyAsOneUnit(client, import.Targets(*dm), reason);
+        import.ReleaseControls();
+        if (refused > 0) {
+          progress.reset();
+          frame.Box(frame.Text("MVTLMS_DEXI_1", std::to_string(refused)) +
+                        (reason.empty() ? "" : "\n" + frame.Text("Public_Cause", reason)),
+                    MB_OK | MB_ICONWARNING);
+        } else {
+          result = kExchangeDone;
+        }
       }
     }
   } catch (...) {
@@ -172,7 +265,8 @@ std::int32_t RunImport(TDictImport& import) {
   dm.reset();
   lines.reset();
   progress.reset();
-  if (result == kExchangeDone) frame.Box(frame.Text(import.Texts.SuccessKey), MB_OK | MB_ICONINFORMATION);
+  if (result == kExchangeDone)
+    frame.Box(frame.Text(import.Texts.SuccessKey) + LeftOutText(frame, dropped), MB_OK | MB_ICONINFORMATION);
   return result;
 }
 
@@ -187,11 +281,12 @@ class TUnitImport : public TDictImport {
     return true;
   }
   int MinLength(TDictDM& dm) override { return dm.LCDWZD->FieldCount(); }
-  bool Line(TDictDM& dm, const std::string& text) override {
+  int LineFields(TDictDM& dm) override { return dm.LCDWZD->FieldCount(); }
+  TLine Line(TDictDM& dm, const std::string& text) override {
     TLineFields f(text);
     f.Next();  // the file's id is never taken
     const std::string code = f.Next(), third = f.Next(), fourth = f.Next();
-    if (code.empty() || third.empty() || fourth.empty()) return false;
+    if (code.empty() || third.empty() || fourth.empty()) return TLine::FieldEmpty;
     TDataSet& data = *dm.LCDWZD;
     std::string id;
     if (data.Locate("DWZD_BH", {TValue(code)})) {
@@ -205,7 +300,7 @@ class TUnitImport : public TDictImport {
     SetFields(data, {id, code, third, fourth, fifth, sixth});
     for (int i = 6; i < data.FieldCount(); ++i) data.Fields(i)->SetAsString(f.Next());
     data.Post();
-    return true;
+    return TLine::Taken;
   }
   std::vector<TClientDataSet*> Targets(TDictDM& dm) override { return {dm.LCDWZD}; }
 };
@@ -219,11 +314,15 @@ class TCategoryImport : public TDictImport {
     return true;
   }
   int MinLength(TDictDM& dm) override { return dm.LCLBZD->FieldCount(); }
-  bool Line(TDictDM& dm, const std::string& text) override {
+  int LineFields(TDictDM& dm) override { return dm.LCLBZD->FieldCount(); }
+  std::string WrongFormat(const std::string& text, const std::string& line) override {
+    return CheckCategoryCode(text, 1, line);
+  }
+  TLine Line(TDictDM& dm, const std::string& text) override {
     TLineFields f(text);
     f.Next();
     const std::string code = f.Next(), third = f.Next(), fourth = f.Next(), fifth = f.Next();
-    if (code.empty() || third.empty() || fourth.empty() || fifth.empty()) return false;
+    if (code.empty() || third.empty() || fourth.empty() || fifth.empty()) return TLine::FieldEmpty;
     TDataSet& data = *dm.LCLBZD;
     std::string id;
     if (data.Locate("LBZD_BH", {TValue(code)})) {
@@ -235,7 +334,7 @@ class TCategoryImport : public TDictImport {
     }
     SetFields(data, {id, code, third, fourth, fifth});
     data.Post();
-    return true;
+    return TLine::Taken;
   }
   std::vector<TClientDataSet*> Targets(TDictDM& dm) override { return {dm.LCLBZD}; }
 };
@@ -249,16 +348,17 @@ class TDepartmentImport : public TDictImport {
     return true;
   }
   int MinLength(TDictDM& dm) override { return dm.DeptZD->FieldCount(); }
-  bool Line(TDictDM& dm, const std::string& text) override {
+  int LineFields(TDictDM& dm) override { return dm.DeptZD->FieldCount(); }
+  TLine Line(TDictDM& dm, const std::string& text) override {
     TLineFields f(text);
     const std::string code = f.Next(), second = f.Next();
-    if (code.empty() || second.empty()) return false;
+    if (code.empty() || second.empty()) return TLine::FieldEmpty;
     TDataSet& data = *dm.DeptZD;
     EditOrAppend(data, "BMZD_BH", {TValue(code)});
     const std::string third = f.Next(), fourth = f.Next();
     SetFields(data, {code, second, third, fourth});
     data.Post();
-    return true;
+    return TLine::Taken;
   }
   std::vector<TClientDataSet*> Targets(TDictDM& dm) override { return {dm.DeptZD}; }
 };
@@ -281,30 +381,36 @@ class TUnitReportImport : public TDictImport {
     if (existing.Active()) existing.Close();
     Client.SetsmartLCBBZDParam(FDate, 8);
     existing.Open();
+    FExportFields = existing.FieldCount();
     const bool refused = !existing.IsEmpty();
     existing.Close();
     if (refused) Refuse("MVTLMS_DDWSI_3");
     return !refused;
   }
   int MinLength(TDictDM& dm) override { return dm.ImpDWSB->FieldCount(); }
-  bool Line(TDictDM& dm, const std::string& text) override {
+  int LineFields(TDictDM&) override { return FExportFields; }
+  std::string WrongFormat(const std::string& text, const std::string& line) override {
+    return CheckReportDate(text, 2, line);
+  }
+  TLine Line(TDictDM& dm, const std::string& text) override {
     TLineFields f(text);
     const std::string unit = f.Next(), report = f.Next(), third = f.Next();
-    if (unit.empty() || report.empty() || third.empty()) return false;
+    if (unit.empty() || report.empty() || third.empty()) return TLine::FieldEmpty;
     // Every link is stored for the working report date, whatever the file's date.
     TDataSet& reports = *dm.SelBBORDE;
-    if (!reports.Locate("BBZD_BH;BBZD_DATE", {TValue(report), TValue(FDate)})) return false;
+    if (!reports.Locate("BBZD_BH;BBZD_DATE", {TValue(report), TValue(FDate)})) return TLine::NoReport;
     TDataSet& target = *dm.ImpDWSB;
     target.Append();
     FieldAt(target, 0).SetAsString(unit);
     FieldAt(target, 1).SetAsString(reports.FieldByName("BBZD_ORDE")->AsString());
     target.Post();
-    return true;
+    return TLine::Taken;
   }
   std::vector<TClientDataSet*> Targets(TDictDM& dm) override { return {dm.ImpDWSB}; }
 
  private:
   const std::string FDate;
+  int FExportFields = 0;  // the fields of the export's lines
 };
 
 class TUnitCategoryImport : public TDictImport {
@@ -320,15 +426,19 @@ class TUnitCategoryImport : public TDictImport {
     return false;
   }
   int MinLength(TDictDM& dm) override { return dm.LCDWLB->FieldCount(); }
-  bool Line(TDictDM& dm, const std::string& text) override {
+  int LineFields(TDictDM& dm) override { return dm.LCDWLB->FieldCount(); }
+  std::string WrongFormat(const std::string& text, const std::string& line) override {
+    return CheckCategoryCode(text, 1, line);
+  }
+  TLine Line(TDictDM& dm, const std::string& text) override {
     TLineFields f(text);
     const std::string unit = f.Next(), category = f.Next();
-    if (unit.empty() || category.empty()) return false;
+    if (unit.empty() || category.empty()) return TLine::FieldEmpty;
     TDataSet& target = *dm.LCDWLB;
     target.Append();
     SetFields(target, {unit, category});
     target.Post();
-    return true;
+    return TLine::Taken;
   }
   std::vector<TClientDataSet*> Targets(TDictDM& dm) override { return {dm.LCDWLB}; }
 };
@@ -347,25 +457,33 @@ class TDepartmentReportImport : public TDictImport {
     if (existing.Active()) existing.Close();
     Client.SetsmartLCBBZDParam(ExchangeReportDate(Client), 801);
     existing.Open();
+    FExportFields = existing.FieldCount();
     const bool refused = !existing.IsEmpty();
     existing.Close();
     if (refused) Refuse("Public_56");
     return !refused;
   }
   int MinLength(TDictDM& dm) override { return dm.ImpDeptRpt->FieldCount(); }
-  bool Line(TDictDM& dm, const std::string& text) override {
+  int LineFields(TDictDM&) override { return FExportFields; }
+  std::string WrongFormat(const std::string& text, const std::string& line) override {
+    return CheckReportDate(text, 2, line);
+  }
+  TLine Line(TDictDM& dm, const std::string& text) override {
     TLineFields f(text);
     const std::string department = f.Next(), report = f.Next(), date = f.Next();
-    if (department.empty() || report.empty() || date.empty()) return false;
+    if (department.empty() || report.empty() || date.empty()) return TLine::FieldEmpty;
     // A link keeps its own date, so the catalogue is asked for that date.
-    if (!dm.SelBBORDE->Locate("BBZD_BH;BBZD_DATE", {TValue(report), TValue(date)})) return false;
+    if (!dm.SelBBORDE->Locate("BBZD_BH;BBZD_DATE", {TValue(report), TValue(date)})) return TLine::NoReport;
     TDataSet& target = *dm.ImpDeptRpt;
     target.Append();
     SetFields(target, {department, report, date});
     target.Post();
-    return true;
+    return TLine::Taken;
   }
   std::vector<TClientDataSet*> Targets(TDictDM& dm) override { return {dm.ImpDeptRpt}; }
+
+ private:
+  int FExportFields = 0;  // the fields of the export's lines
 };
 
 // ---- DG and FX definitions: one master and one detail row per line ----
@@ -380,11 +498,12 @@ class TDGImport : public TDictImport {
     return true;
   }
   int MinLength(TDictDM&) override { return 18; }
-  bool Line(TDictDM& dm, const std::string& text) override {
+  int LineFields(TDictDM&) override { return 18; }
+  TLine Line(TDictDM& dm, const std::string& text) override {
     TLineFields f(text);
     std::vector<std::string> v(18);
     for (int i = 0; i < 4; ++i) v[std::size_t(i)] = f.Next();
-    if (v[0].empty() || v[1].empty()) return false;
+    if (v[0].empty() || v[1].empty()) return TLine::FieldEmpty;
     for (std::size_t i = 4; i < v.size(); ++i) v[i] = f.Next();
     const std::string &code = v[0], &report = v[2], &sequence = v[10];
 
@@ -399,7 +518,7 @@ class TDGImport : public TDictImport {
     row.insert(row.end(), v.begin() + 10, v.end());
     SetFields(detail, row);
     detail.Post();
-    return true;
+    return TLine::Taken;
   }
   std::vector<TClientDataSet*> Targets(TDictDM& dm) override { return {dm.HZDGSM, dm.HZDGSZ}; }
 };
@@ -414,11 +533,12 @@ class TFXImport : public TDictImport {
     return true;
   }
   int MinLength(TDictDM&) override { return 16; }
-  bool Line(TDictDM& dm, const std::string& text) override {
+  int LineFields(TDictDM&) override { return 16; }
+  TLine Line(TDictDM& dm, const std::string& text) override {
     TLineFields f(text);
     std::vector<std::string> v(16);
     for (int i = 0; i < 3; ++i) v[std::size_t(i)] = f.Next();
-    if (v[0].empty() || v[2].empty()) return false;
+    if (v[0].empty() || v[2].empty()) return TLine::FieldEmpty;
     for (std::size_t i = 3; i < v.size(); ++i) v[i] = f.Next();
     // Coordinates are numbers in the strict grammar; anything else (the empty
     // text too) ends the import.
@@ -438,7 +558,7 @@ class TFXImport : public TDictImport {
     FieldAt(detail, 4).SetAsFloat(column);
     for (int i = 5; i < 10; ++i) FieldAt(detail, i).SetAsString(v[std::size_t(i) + 6]);
     detail.Post();
-    return true;
+    return TLine::Taken;
   }
   std::vector<TClientDataSet*> Targets(TDictDM& dm) override { return {dm.HZFXB, dm.HZFXDY}; }
 };

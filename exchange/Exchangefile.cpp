@@ -15,6 +15,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Encoding.h"
 #include "platform/vcl/Paths.h"
+#include "platform/vcl/ReplacingFile.h"
 #include "platform/vcl/StringList.h"
 
 namespace {
@@ -117,8 +118,13 @@ int ExportDatasetToTextFile(const std::string& kind, TSaveDialog& dialog, TAppCl
                             TClientDataSet& dataset) {
   int result = kExchangeFailed;
   const std::string suffix = YearSuffix(client);
-  TFileHandle file;
+  // The records go to a file beside the chosen one, which is replaced only
+  // when every record is written: a failure leaves the user's file as it was.
+  std::unique_ptr<TReplacingFile> file;
   std::string fileName;
+  auto failed = [&](const std::string& text, const std::string& cause) {
+    ExporterBox(client, text + (cause.empty() ? "" : "\n" + cause) + "\n" + ExchangeText(client, "Public_FileKept"));
+  };
   {
     TControlsQuiet quiet(dataset);
     auto progress = std::make_unique<TProgressDlg>(nullptr);  // no owner
@@ -135,49 +141,49 @@ int ExportDatasetToTextFile(const std::string& kind, TSaveDialog& dialog, TAppCl
         if (dialog.Execute() && !dialog.FileName().empty()) fileName = dialog.FileName();
       }
       if (!fileName.empty()) {
-        file.reset(OpenFile(fileName, "wb"));
-        if (!file) {
-          ExporterBox(client, ExchangeText(client, "MVTLMS_ZDE_2", fileName, kind));
-        } else {
-          // Each record goes out in one write request, so a failed write is
-          // seen at the record it hit and not later at the close.
-          std::setvbuf(file.get(), nullptr, _IONBF, 0);
-          dataset.SetRemoteServer(&client);
-          if (kind == ExchangeText(client, "MVTLMS_ZDE_3")) {
-            if (dataset.Active()) dataset.Close();
-            client.SetsmartLCBBZDParam(ExchangeReportDate(client), 8);
-          }
-          dataset.Open();
-          progress->FSetMax(dataset.RecordCount());
-          progress->FSetStep(1);
-          progress->FSetTimeEstimate(-1.01f);
-          progress->FSetPrompt(ExchangeText(client, kind == ExchangeText(client, "MVTLMS_ZDE_4") ? "MVTLMS_ZDE_5"
-                                                                                                : "Public_17"));
-          progress->Show();
-          dataset.First();
-          bool writeFailed = false;
-          while (!dataset.Eof()) {
-            std::string line;
-            for (int i = 0; i < dataset.FieldCount(); ++i) line += '\t' + FieldText(*dataset.Fields(i));
-            if (!line.empty()) {
-              line.erase(0, 1);
-              line += "\r\n";
-              progress->StepIt();
-              const std::string bytes = EncodeText(line, client.FileCodePage);
-              if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
-                ExporterBox(client, ExchangeText(client, "MVTLMS_ZDE_6", fileName, kind));
-                writeFailed = true;
-                break;
-              }
-            }
-            dataset.Next();
-          }
-          if (!writeFailed) result = kExchangeDone;
+        try {
+          file = std::make_unique<TReplacingFile>(fileName);
+        } catch (const EFCreateError& e) {
+          failed(ExchangeText(client, "MVTLMS_ZDE_2", fileName, kind), FileWriteCause(client, e.ErrorCode()));
         }
       }
+      if (file) {
+        dataset.SetRemoteServer(&client);
+        if (kind == ExchangeText(client, "MVTLMS_ZDE_3")) {
+          if (dataset.Active()) dataset.Close();
+          client.SetsmartLCBBZDParam(ExchangeReportDate(client), 8);
+        }
+        dataset.Open();
+        progress->FSetMax(dataset.RecordCount());
+        progress->FSetStep(1);
+        progress->FSetTimeEstimate(-1.01f);
+        progress->FSetPrompt(ExchangeText(client, kind == ExchangeText(client, "MVTLMS_ZDE_4") ? "MVTLMS_ZDE_5"
+                                                                                              : "Public_17"));
+        progress->Show();
+        dataset.First();
+        bool writeFailed = false;
+        while (!dataset.Eof()) {
+          std::string line;
+          for (int i = 0; i < dataset.FieldCount(); ++i) line += '\t' + FieldText(*dataset.Fields(i));
+          if (!line.empty()) {
+            line.erase(0, 1);
+            line += "\r\n";
+            progress->StepIt();
+            if (!file->Write(EncodeText(line, client.FileCodePage))) {
+              writeFailed = true;
+              break;
+            }
+          }
+          dataset.Next();
+        }
+        // A flush, close or move that fails loses what was written: not a success.
+        if (!writeFailed && file->Commit()) result = kExchangeDone;
+        else failed(ExchangeText(client, "MVTLMS_ZDE_6", fileName, kind), FileWriteCause(client, file->Error()));
+      }
     } catch (...) {
+      file.reset();
       try {
-        ExporterBox(client, ExchangeText(client, "MVTLMS_ZDE_7"));
+        failed(ExchangeText(client, "MVTLMS_ZDE_7"), CurrentFailureCause(client));
       } catch (...) {
       }
       result = kExchangeFailed;
@@ -186,13 +192,6 @@ int ExportDatasetToTextFile(const std::string& kind, TSaveDialog& dialog, TAppCl
   try {
     client.SetOpenRptPrepare(8, 1);
   } catch (...) {
-  }
-  if (file) {
-    // A close that fails loses what was written: not a success.
-    if (std::fclose(file.release()) != 0 && result == kExchangeDone) {
-      ExporterBox(client, ExchangeText(client, "MVTLMS_ZDE_6", fileName, kind));
-      result = kExchangeFailed;
-    }
   }
   return result;
 }

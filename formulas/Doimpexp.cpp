@@ -159,7 +159,9 @@ void TImpExp::DoImpExpFile() {
       status = Kind == 9 ? ImportMasterAddFormulas() : DoImpExpFileOneTable();
     }
     if (LogWindow)
-      LogWindow->Memo->Lines().Add(LogLine(CurUnit->UnitCode, CurReportCode, "", status, status == Texts.Imported));
+      LogWindow->Memo->Lines().Add(LogLine(CurUnit->UnitCode, CurReportCode, "",
+                                           StatusWithDbCause(*Client, status, status == Texts.Imported),
+                                           status == Texts.Imported));
     Progress->StepIt();
   }
 }
@@ -429,30 +431,39 @@ std::string TImpExp::DoImpExpTable() {
 std::string TImpExp::ImportMasterAddFormulas() {
   const std::string refused = ReportCheck();
   if (!refused.empty()) return refused;
-  // The report's status: the first part that failed, else the success of
-  // the parts run; empty when no part was chosen.
-  std::string status;
-  auto firstFailure = [&](const std::string& part) {
-    return status.empty() || status == Texts.Applied ? part : status;
-  };
+  // Each chosen part's status; a part a failure of the other kept from
+  // running stays empty.
   const bool parts[2] = {ImportCalc, ImportVerify};
+  std::string statuses[2];
   for (int mode = 0; mode < 2; ++mode) {
     if (!parts[mode]) continue;
-    // Lines left in the table would be applied as this part's formulas.
-    if (!EmptyStagingTable()) return firstFailure(Text("TIE_DIEFOT_6"));
-    const int master = FindHeader(mode == 0 ? "_MASTEREXP" : "_MASTERVER");
-    const int add = master < 0 ? -1 : FindHeader(mode == 0 ? "_ADDEXP" : "_ADDVER");
-    // Nothing of the part was written; the report ends here.
-    if (master < 0 || add < 0) return firstFailure(Text("TIE_DIEFOT_3", CurUnit->DataFile));
-    std::string part = ImportMasterSection(master, mode);
-    if (part == Texts.SectionStaged) part = ImportAddSection(add, mode);
-    if (mode == 0)
-      FillUnitCalcPlaceholders();
-    else
-      FillUnitVerifyPlaceholders();
-    status = firstFailure(part);
+    bool endsReport = false;
+    statuses[mode] = ImportMasterAddPart(mode, endsReport);
+    if (endsReport) break;
   }
-  return status;
+  if (!parts[0] || !parts[1]) return statuses[parts[0] ? 0 : 1];
+  if (statuses[0] == Texts.Applied && statuses[1] == Texts.Applied) return Texts.Applied;
+  // One line for both parts: which failed, and which was stored or not run.
+  auto shown = [&](const std::string& status) { return status.empty() ? Text("TIE_MAF_2") : status; };
+  return LangText(*Client, "TIE_MAF_1", shown(statuses[0]), shown(statuses[1]));
+}
+
+std::string TImpExp::ImportMasterAddPart(int mode, bool& endsReport) {
+  // Lines left in the table would be applied as this part's formulas.
+  endsReport = true;
+  if (!EmptyStagingTable()) return Text("TIE_DIEFOT_6");
+  const int master = FindHeader(mode == 0 ? "_MASTEREXP" : "_MASTERVER");
+  const int add = master < 0 ? -1 : FindHeader(mode == 0 ? "_ADDEXP" : "_ADDVER");
+  // Nothing of the part was written; the report ends here.
+  if (master < 0 || add < 0) return Text("TIE_DIEFOT_3", CurUnit->DataFile);
+  endsReport = false;
+  std::string part = ImportMasterSection(master, mode);
+  if (part == Texts.SectionStaged) part = ImportAddSection(add, mode);
+  if (mode == 0)
+    FillUnitCalcPlaceholders();
+  else
+    FillUnitVerifyPlaceholders();
+  return part;
 }
 
 // A master section is staged into a transaction left open for the

@@ -71,6 +71,9 @@ class TImpExp {
 
   // Kind 9.
   std::string ImportMasterAddFormulas();
+  // One part (0 calculation, 1 verification) of a report; endsReport is set
+  // when its failure keeps the other part from running.
+  std::string ImportMasterAddPart(int mode, bool& endsReport);
   // mode 0: the calculation part ("_MASTEREXP", "_ADDEXP"), 1: the
   // verification part ("_MASTERVER", "_ADDVER").
   static TLineKind MasterAddLineKind(int mode) { return mode == 0 ? TLineKind::Calc : TLineKind::Verify; }

@@ -1,5 +1,6 @@
 #include "formulas/Formbbzr50result.h"
 
+#include "common/FileErrors.h"
 #include "common/FormLayouts.h"
 #include "common/LibApp.h"
 #include "lang/Multlang.h"
@@ -54,7 +55,17 @@ void TwBBZR50Result::BtnSaveClick(TObject*) {
     dialog.SetOptions(dialog.Options() | ofOverwritePrompt | ofNoReadOnlyReturn);
     if (dialog.Execute()) fileName = dialog.FileName();
   }
-  // A file that cannot be written raises; the modal loop shows the error and
-  // the window stays open. Written in the code page of the library's files.
-  if (!fileName.empty()) Memo->Lines().SaveToFile(fileName, Client ? Client->FileCodePage : TCodePage::Utf8);
+  // A file that cannot be written raises, with its cause; the modal loop
+  // shows the error and the window stays open. Written in the code page of
+  // the library's files.
+  if (fileName.empty()) return;
+  try {
+    Memo->Lines().SaveToFile(fileName, Client ? Client->FileCodePage : TCodePage::Utf8);
+  } catch (const EFCreateError& e) {
+    if (!Client || !Client->MultLang) throw;
+    throw EFCreateError(Client->MultLang->GetLang(kProject, "TCID_SCM_10", fileName) + "\n" +
+                            FileWriteCause(*Client, e.ErrorCode()) + "\n" +
+                            Client->MultLang->GetLang(kProject, "Public_FileKept"),
+                        e.ErrorCode());
+  }
 }

@@ -41,7 +41,9 @@ std::string TSBJS::OwnerCode() const { return Kind != 0 ? CategoryCode : CurUnit
 
 void TSBJS::AddLogLine(const std::string& owner, const std::string& reportCode, const std::string& suffix,
                        const std::string& status, bool succeeded) {
-  if (LogWindow) LogWindow->MemoJSQK->Lines().Add(LogLine(owner, reportCode, suffix, status, succeeded));
+  if (!LogWindow) return;
+  LogWindow->MemoJSQK->Lines().Add(
+      LogLine(owner, reportCode, suffix, StatusWithDbCause(*Client, status, succeeded), succeeded));
 }
 
 void TSBJS::CreateCheckerOnce(const std::string& folder) {
@@ -68,15 +70,24 @@ void TSBJS::DoSBJS() {
   const std::vector<TListItem*> units =
       StartReportRun(UnitList, ReportList, Text(Kind == 0 ? "TSBJS_DSBJS_1" : "TSBJS_DSBJS_2"), *Progress,
                      LogWindow ? &LogWindow->MemoJSQK->Lines() : nullptr);
-  for (TListItem* row : units) {
-    CurUnit = static_cast<TDW*>(row->Data());
-    if (!CurUnit) continue;
-    if (Mode == 0 && !CurUnit->DataFile.empty())
-      DoSBJSFile();
-    else if (Mode == 1)
-      DoSBJSNetDown();
-    else if (Mode == 2)
-      DoSBJSNetUp();
+  try {
+    for (TListItem* row : units) {
+      CurUnit = static_cast<TDW*>(row->Data());
+      if (!CurUnit) continue;
+      if (Mode == 0 && !CurUnit->DataFile.empty())
+        DoSBJSFile();
+      else if (Mode == 1)
+        DoSBJSNetDown();
+      else if (Mode == 2)
+        DoSBJSNetUp();
+    }
+  } catch (const EDbError&) {
+    if (!Client->ConnectionLost()) throw;
+    // Each report logged above as received was committed before the loss;
+    // the one under way and the rest were not received, and the log says so
+    // in place of a box with the server's raw words.
+    if (LogWindow)
+      LogWindow->MemoJSQK->Lines().Add(Text("TSBJS_LOST_1", CurUnit ? CurUnit->UnitCode + " " + CurReportCode : ""));
   }
 }
 
@@ -216,6 +227,16 @@ std::string TSBJS::DoSaveTable() {
   // work: a report either arrives whole with its receipt or keeps what it had.
   auto store = TClientTransaction::TryStart(*Client);
   if (!store.Started()) return Texts.StoreFailed;
+  // Two receives of one report at once take turns on PostgreSQL: each of
+  // their statements sees only what was committed when it began, so the
+  // later one's delete would miss the cells (and the receipt of the same
+  // second) the earlier one commits meanwhile, and its insert be refused.
+  // SQLite lets one writer in at a time anyway.
+  if (Client->DbKind == 3) {
+    SqlText = "select pg_advisory_xact_lock(hashtext(" + QuoteLiteral(target + " " + owner + " " + stored + " " + date) +
+              "))";
+    if (Client->ExecSqlNoTrn(SqlText) == 0) return Texts.StoreFailed;
+  }
   if (unitData) {
     // The time first: reading it sets the date of the same moment.
     const std::string receiptTime = QuoteLiteral(Client->GetDBDate("Time"));

@@ -84,8 +84,9 @@ int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter)
   if (!Db) throw EDbError("the client is not connected to a database");
   ++counter;
   if (LogOn) Log.push_back(sql);
-  auto refuse = [this](const std::string& why) {
+  auto refuse = [this](const std::string& why, TDbCause cause = TDbCause::Other) {
     StatementError = why;
+    StatementCause = cause;
     return 0;
   };
   if (!Statements.Read(sql, Postgres())) return refuse("the statement text must hold exactly one statement");
@@ -117,7 +118,7 @@ int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter)
   } catch (const EDbError& e) {
     if (db.Broken()) throw;
     NoteDoom();
-    return refuse(e.what());
+    return refuse(e.what(), e.Cause());
   }
 }
 
@@ -535,6 +536,10 @@ int TAppClient::ExecSqlNoTrn(const std::string& sql) {
 
 const std::string& TAppClient::StatementError() const { return FImpl->StatementError; }
 
+TDbCause TAppClient::StatementCause() const { return FImpl->StatementCause; }
+
+bool TAppClient::ConnectionLost() const { return FImpl->Db && FImpl->Db->Broken(); }
+
 int TAppClient::StartTRN() {
   TDbBackend& db = FImpl->Backend();
   if (FImpl->InTrn) return 1;
@@ -544,8 +549,10 @@ int TAppClient::StartTRN() {
   }
   try {
     db.Begin();
-  } catch (const EDbError&) {
+  } catch (const EDbError& e) {
     if (db.Broken()) throw;
+    FImpl->StatementError = e.what();
+    FImpl->StatementCause = e.Cause();
     return 0;
   }
   ++FImpl->Counts.Begins;
@@ -567,6 +574,10 @@ int TAppClient::Commit() {
   } else if (!doomed) {
     committed = db.CommitTransaction();
     if (!committed && db.Broken()) throw EDbError("the connection to the database was lost");
+    if (!committed) {
+      FImpl->StatementError = db.CommitRefusal.what();
+      FImpl->StatementCause = db.CommitRefusal.Cause();
+    }
   }
   if (!committed) {
     db.RollbackTransaction();

@@ -20,13 +20,22 @@ class TAppServerImpl;
 }
 
 // A failure of the connection or of a query: the database's message and code.
+// What kind of refusal a database failure was, so a message can name its
+// cause in the user's words: the database held by another program (for
+// longer than kDbBusySeconds on SQLite), its disk full, or anything else.
+enum class TDbCause { Other, Busy, DiskFull };
+inline constexpr int kDbBusySeconds = 10;
+
 class EDbError : public Exception {
  public:
-  EDbError(const std::string& message, int code = 0) : Exception(message), FCode(code) {}
+  EDbError(const std::string& message, int code = 0, TDbCause cause = TDbCause::Other)
+      : Exception(message), FCode(code), FCause(cause) {}
   int Code() const { return FCode; }
+  TDbCause Cause() const { return FCause; }
 
  private:
   int FCode;
+  TDbCause FCause;
 };
 
 // The application server's automation interface; the library calls DeleteLb
@@ -86,6 +95,11 @@ class TAppClient : public TComponent, public IAppServer {
   // Why the last ExecSql/ExecSqlNoTrn returned 0 (the database's message);
   // empty after one that ran.
   const std::string& StatementError() const;
+  // The kind of that refusal; a refused Commit sets both as well.
+  TDbCause StatementCause() const;
+  // True once the connection to the database is lost (a server gone, a
+  // network cut): nothing more can be stored over it.
+  bool ConnectionLost() const;
 
   // ---- queries and providers ----
   void SetSql(const std::string& sql);

@@ -42,6 +42,7 @@ struct TAppClient::Impl {
   bool InTrn = false;
   bool Doomed = false;
   std::string StatementError;  // of the last library statement
+  TDbCause StatementCause = TDbCause::Other;
 
   TStatementCounts Counts;
   bool LogOn = false;

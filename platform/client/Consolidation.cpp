@@ -47,14 +47,20 @@ int TAppClient::Impl::CountData(const std::string& owner, const std::string& dat
     TDataPacket cat = Select("SELECT LBZD_CON_TYPE FROM " + Y("HZLBZD") + " WHERE LBZD_BH = ?", {owner});
     if (cat.Rows.empty()) return 0;
     std::string type = Text(cat.Rows[0][0]);
-    std::string memberTable, memberColumn, cells, ownerColumn;
+    // The members come as one column BH from a select whose parameters lead
+    // the statement's.
+    std::string members, cells, ownerColumn;
+    std::vector<TValue> memberParams = {owner};
     if (type == "0") {
-      memberTable = Y("HZDWLB");
-      memberColumn = "DWZD_BH";
+      members = "SELECT DWZD_BH BH FROM " + Y("HZDWLB") + " WHERE LBZD_BH = ?";
       cells = Y("HZDWSJ");
       ownerColumn = "DWZD_BH";
     } else if (type == "1") {
-      // A category reached again from itself would sum its own result.
+      // A category of categories sums the units it reaches, never its
+      // members' stored results: those may be stale or missing, depending on
+      // what was consolidated before and in which order. A unit reached
+      // through two members counts once; a category reached again from
+      // itself is refused.
       std::set<std::string> seen;
       std::vector<std::string> todo = {owner};
       while (!todo.empty()) {
@@ -66,13 +72,18 @@ int TAppClient::Impl::CountData(const std::string& owner, const std::string& dat
           if (seen.insert(member).second) todo.push_back(member);
         }
       }
-      memberTable = Y("HZLBCONLB");
-      memberColumn = "CON_LBBH";
-      cells = Y("HZHZSJ");
-      ownerColumn = "LBZD_BH";
+      // The owner itself is of type 1, so the type leaves out its own rows.
+      std::string list = "?";
+      for (const auto& category : seen) {
+        list += ", ?";
+        memberParams.emplace_back(category);
+      }
+      members = "SELECT DISTINCT W.DWZD_BH BH FROM " + Y("HZDWLB") + " W JOIN " + Y("HZLBZD") +
+                " Z ON Z.LBZD_BH = W.LBZD_BH AND Z.LBZD_CON_TYPE = '0' WHERE W.LBZD_BH IN (" + list + ")";
+      cells = Y("HZDWSJ");
+      ownerColumn = "DWZD_BH";
     } else if (type == "2") {
-      memberTable = Y("HZLBCONBM");
-      memberColumn = "CON_BMBH";
+      members = "SELECT CON_BMBH BH FROM " + Y("HZLBCONBM") + " WHERE LBZD_BH = ?";
       cells = Y("HZBMSJ");
       ownerColumn = "BMZD_BH";
     } else {
@@ -92,9 +103,9 @@ int TAppClient::Impl::CountData(const std::string& owner, const std::string& dat
     // rescan the members' cells for each of their rows.
     const std::string join = Postgres() ? ", " : " CROSS JOIN ";
     const std::string sums =
-        "SELECT C.HZD_ORDE, C.LZD_ORDE, MAX(C.H_BZBM) H_BZBM, MAX(C.L_BZBM) L_BZBM, SUM(C.DYZD_DATA) DYZD_DATA FROM " +
-        memberTable + " M" + join + cells + " C WHERE M.LBZD_BH = ? AND C." + ownerColumn + " = M." + memberColumn +
-        " AND C.BBZD_BH = ? AND C.BBZD_DATE = ? AND C.DYZD_DATA IS NOT NULL GROUP BY C.HZD_ORDE, C.LZD_ORDE";
+        "SELECT C.HZD_ORDE, C.LZD_ORDE, MAX(C.H_BZBM) H_BZBM, MAX(C.L_BZBM) L_BZBM, SUM(C.DYZD_DATA) DYZD_DATA FROM (" +
+        members + ") M" + join + cells + " C WHERE C." + ownerColumn +
+        " = M.BH AND C.BBZD_BH = ? AND C.BBZD_DATE = ? AND C.DYZD_DATA IS NOT NULL GROUP BY C.HZD_ORDE, C.LZD_ORDE";
     const std::string mapped =
         " FROM (" + sums + ") S" + join + rows + " SH" + join + rows + " TH" + join + cols + " SL" + join + cols +
         " TL WHERE SH.BBZD_BH = ? AND SH.BBZD_DATE = ? AND SH.HZD_ORDE = S.HZD_ORDE"
@@ -114,11 +125,14 @@ int TAppClient::Impl::CountData(const std::string& owner, const std::string& dat
             "SL.BBZD_DATE AND TL.LZD_ZB = SL.LZD_ZB WHERE SL.BBZD_BH = ? AND SL.BBZD_DATE = ?)",
             {owner, target, date, target, report, date, target, report, date});
     }
+    std::vector<TValue> params = {owner, target, date};
+    params.insert(params.end(), memberParams.begin(), memberParams.end());
+    for (const std::string& value : {report, date, report, date, target, target}) params.emplace_back(value);
     Write("INSERT INTO " + result +
               " (LBZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, H_BZBM, L_BZBM, DYZD_SJ, DYZD_DATA) "
               "SELECT ?, ?, ?, TH.HZD_ORDE, TL.LZD_ORDE, MAX(S.H_BZBM), MAX(S.L_BZBM), NULL, SUM(S.DYZD_DATA)" +
               mapped + " GROUP BY TH.HZD_ORDE, TL.LZD_ORDE",
-          {owner, target, date, owner, report, date, report, date, target, target});
+          params);
     scope.Commit();
     return 1;
   } catch (const EDbError&) {

@@ -46,8 +46,10 @@ class TDbBackend {
                           const std::vector<TValue>& values);
 
   virtual void Begin() = 0;
-  // False when the database did not commit (it rolled back instead).
+  // False when the database did not commit (it rolled back instead);
+  // CommitRefusal then says why, when the database said.
   virtual bool CommitTransaction() = 0;
+  EDbError CommitRefusal{""};
   virtual void RollbackTransaction() = 0;  // never raises
   virtual bool EngineInTransaction() = 0;
   // True when the connection itself is gone (a failure to raise, not to count).

@@ -133,9 +133,10 @@ class TPostgresBackend : public TDbBackend {
     for (size_t i = 0; i < results.size(); ++i) {
       ExecStatusType status = PQresultStatus(results[i].get());
       if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        std::string message = PQresultErrorMessage(results[i].get());
+        std::string message = ServerReason(results[i].get());
+        const TDbCause cause = CauseOf(results[i].get());
         if (i > first) Script("ROLLBACK TO SAVEPOINT mvtl_stmt; RELEASE SAVEPOINT mvtl_stmt");
-        throw EDbError(message);
+        throw EDbError(message, 0, cause);
       }
     }
     if (results.size() != first + 3) {
@@ -171,6 +172,7 @@ class TPostgresBackend : public TDbBackend {
     }
     TResult r = Exec("COMMIT");
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+      CommitRefusal = EDbError(ServerReason(r.get()), 0, CauseOf(r.get()));
       RollbackTransaction();
       return false;
     }
@@ -217,7 +219,7 @@ class TPostgresBackend : public TDbBackend {
       TResult result = Own(r);
       if (PQresultStatus(r) != PGRES_COMMAND_OK && !refused) {
         refused = true;
-        error = PQresultErrorMessage(r);
+        error = ServerReason(r);
       }
     }
     return WithoutTrailingBlanks(error);
@@ -250,7 +252,26 @@ class TPostgresBackend : public TDbBackend {
   void Check(PGresult* r) {
     ExecStatusType status = PQresultStatus(r);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) return;
-    throw EDbError(WithoutTrailingBlanks(r ? PQresultErrorMessage(r) : PQerrorMessage(FConn)));
+    throw EDbError(ServerReason(r), 0, CauseOf(r));
+  }
+
+  static TDbCause CauseOf(const PGresult* r) {
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    if (!state) return TDbCause::Other;
+    const std::string code = state;
+    if (code == "53100") return TDbCause::DiskFull;                     // disk_full
+    if (code == "55P03" || code == "40P01") return TDbCause::Busy;      // lock_not_available, deadlock_detected
+    return TDbCause::Other;
+  }
+
+  // The server's own reason and its detail, as SQLite gives one: without
+  // libpq's severity prefix and the CONTEXT lines of the server's functions.
+  std::string ServerReason(PGresult* r) const {
+    const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    if (!primary) return WithoutTrailingBlanks(r ? PQresultErrorMessage(r) : PQerrorMessage(FConn));
+    std::string reason = primary;
+    if (const char* detail = PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL)) reason += " (" + std::string(detail) + ")";
+    return WithoutTrailingBlanks(reason);
   }
 
   TResult Prepared(const std::string& sql, const std::vector<TValue>& params) {

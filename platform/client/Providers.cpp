@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "lang/Multlang.h"
 #include "platform/client/ClientImpl.h"
 #include "platform/client/Schema.h"
 #include "platform/client/SqlText.h"
@@ -110,9 +111,10 @@ int FieldIndex(const TDelta& delta, const std::string& name) {
 }
 
 // Both databases refuse a text longer than its column, each in its own
-// words; this refusal reads the same on both and names the value.
+// words; this refusal reads the same on both, in the user's language when
+// the client carries one, and names the column, its limit and the value.
 void CheckTextLengths(const TTableDef& table, const std::vector<std::string>& names,
-                      const std::vector<TValue>& values) {
+                      const std::vector<TValue>& values, TMultLang* lang) {
   constexpr size_t kShownChars = 60;
   for (size_t i = 0; i < names.size() && i < values.size(); ++i) {
     const TColumnDef* column = table.Column(names[i]);
@@ -121,6 +123,9 @@ void CheckTextLengths(const TTableDef& table, const std::vector<std::string>& na
     const size_t chars = CharCount(*text);
     if (chars <= static_cast<size_t>(column->Size)) continue;
     const std::string shown = chars > kShownChars ? CutChars(*text, kShownChars) + "..." : *text;
+    if (lang)
+      throw EDbError(lang->GetLang("Mosvantrel", "Public_DbTooLong", column->Name, std::to_string(column->Size),
+                                   std::to_string(chars), shown));
     throw EDbError(column->Name + " holds at most " + std::to_string(column->Size) + " characters, not the " +
                    std::to_string(chars) + " of \"" + shown + "\"");
   }
@@ -336,7 +341,7 @@ TApplyResult TAppClient::Impl::ApplyUpdates(const std::string& provider, const T
       names.push_back(def->Columns[c]);
       if (row.Kind != TUpdateKind::ukDelete) params.push_back(At(row.New, columnAt[c]));
     }
-    if (row.Kind != TUpdateKind::ukDelete) CheckTextLengths(*FindTable(def->Table), names, params);
+    if (row.Kind != TUpdateKind::ukDelete) CheckTextLengths(*FindTable(def->Table), names, params, C.MultLang);
     switch (row.Kind) {
       case TUpdateKind::ukInsert:
         if (names.empty()) throw EDbError("the change holds no field of the provider");

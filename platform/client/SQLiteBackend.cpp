@@ -13,6 +13,18 @@ namespace mvtl::client {
 
 namespace {
 
+TDbCause CauseOf(int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return TDbCause::Busy;
+    case SQLITE_FULL:
+      return TDbCause::DiskFull;
+    default:
+      return TDbCause::Other;
+  }
+}
+
 // Size of a declared text column, "VARCHAR(40)" → 40; 0 when none.
 int DeclaredSize(const char* decl) {
   if (!decl) return 0;
@@ -47,7 +59,7 @@ class TSQLiteBackend : public TDbBackend {
       throw EDbError(message + ": " + path, rc);
     }
     sqlite3_extended_result_codes(FDb, 1);
-    sqlite3_busy_timeout(FDb, 10000);
+    sqlite3_busy_timeout(FDb, kDbBusySeconds * 1000);
     // Temporary tables (the receive staging table) live in memory: they
     // hold one report's cells at a time and never outlive the connection.
     Script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON; "
@@ -82,7 +94,7 @@ class TSQLiteBackend : public TDbBackend {
     if (rc != SQLITE_OK) {
       std::string message = error ? error : sqlite3_errmsg(FDb);
       sqlite3_free(error);
-      throw EDbError(message, rc);
+      throw EDbError(message, rc, CauseOf(rc));
     }
   }
 
@@ -143,6 +155,7 @@ class TSQLiteBackend : public TDbBackend {
     if (sqlite3_get_autocommit(FDb)) return false;
     int rc = sqlite3_exec(FDb, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
+      CommitRefusal = Error(rc);
       RollbackTransaction();
       return false;
     }
@@ -157,7 +170,7 @@ class TSQLiteBackend : public TDbBackend {
   bool Broken() override { return FDb == nullptr; }
 
  private:
-  EDbError Error(int rc) { return EDbError(sqlite3_errmsg(FDb), rc); }
+  EDbError Error(int rc) { return EDbError(sqlite3_errmsg(FDb), rc, CauseOf(rc)); }
 
   sqlite3_stmt* Cached(const std::string& sql) {
     auto it = FCache.find(sql);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/vcl/Paths.h"
+#include "platform/vcl/ReplacingFile.h"
 #include "platform/vcl/System.h"
 
 namespace {
@@ -301,10 +302,9 @@ std::string ReadFileBytes(const std::string& path) {
 std::string ReadFileText(const std::string& path, TCodePage cp) { return DecodeText(ReadFileBytes(path), cp, path); }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(OpenFile(path, "wb"), &std::fclose);
-  if (!file) throw EFCreateError("Cannot create file \"" + path + "\"");
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  if (std::fclose(file.release()) != 0 || !written) throw EFCreateError("Cannot write file \"" + path + "\"");
+  TReplacingFile file(path);
+  if (!file.Write(bytes) || !file.Commit())
+    throw EFCreateError("Cannot write file \"" + path + "\"", file.Error());
 }
 
 void WriteFileText(const std::string& path, const std::string& utf8, TCodePage cp) {

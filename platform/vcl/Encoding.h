@@ -80,9 +80,10 @@ std::string ReadFileBytes(const std::string& path);
 // naming the file and the line.
 std::string ReadFileText(const std::string& path, TCodePage cp);
 
-// Writes the UTF-8 text in the code page, replacing the file; raises EFCreateError naming the file.
+// Writes the UTF-8 text in the code page, replacing the file only when the
+// whole text is written (TReplacingFile); raises EFCreateError naming the file.
 void WriteFileText(const std::string& path, const std::string& utf8, TCodePage cp);
-// Writes bytes as they are, replacing the file; raises EFCreateError naming the file.
+// Writes bytes as they are, replacing the file the same way; raises EFCreateError naming the file.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
 #ifdef _WIN32

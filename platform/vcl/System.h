@@ -88,10 +88,15 @@ class EFOpenError : public Exception {
   using Exception::Exception;
 };
 
-// Raised when a file cannot be created or written; the message names the file.
+// Raised when a file cannot be created or written; the message names the
+// file, ErrorCode() holds the system's error number when one is known.
 class EFCreateError : public Exception {
  public:
-  using Exception::Exception;
+  explicit EFCreateError(const std::string& message, int code = 0) : Exception(message), FCode(code) {}
+  int ErrorCode() const { return FCode; }
+
+ private:
+  int FCode;
 };
 
 // Raised when a text is not a valid number or a number cannot be written.

@@ -103,19 +103,32 @@ TEST_P(CheckReportTest, ExistingFileAsksReadOnlyFileIsRefused) {
   EXPECT_EQ(FDesktop.Records(TDesktopRecord::ShellOpen).size(), 1u);
 }
 
-TEST_P(CheckReportTest, FileThatCannotBeCreatedShowsTheErrorBox) {
-  auto checker = CheckerWithOneFinding();
-  const std::string path = FDir.File("missing-folder/report.txt");
-  FDesktop.Save(path);
-  FDesktop.Box(IDOK);
-  checker.reset();
-  const auto boxes = FDesktop.Boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].Text, T("TCID_SCM_8", path));
-  EXPECT_EQ(boxes[0].Caption, T("TCID_SCM_9"));
-  EXPECT_EQ(boxes[0].Flags, MB_OK | MB_ICONSTOP);
-  EXPECT_EQ(boxes[0].App, &LibraryApplication());
-  EXPECT_TRUE(FDesktop.Records(TDesktopRecord::ShellOpen).empty());
+TEST_P(CheckReportTest, FileThatCannotBeWrittenShowsTheErrorBoxWithItsCause) {
+  struct TCase {
+    std::string Path, Key, Cause, Period;  // one checker per period
+  };
+  std::vector<TCase> cases = {
+      {FDir.File("missing-folder/report.txt"), "TCID_SCM_8", "Public_FileCauseNoFolder", kPeriod}};
+#ifndef _WIN32
+  std::filesystem::create_symlink("/dev/full", FDir.File("full.txt"));  // only Linux has a full device
+  cases.push_back({FDir.File("full.txt"), "TCID_SCM_10", "Public_FileCauseNoSpace", "202512"});
+#endif
+  for (const TCase& c : cases) {
+    const std::size_t shown = FDesktop.Boxes().size();
+    auto checker = CheckerWithOneFinding(c.Period);
+    FDesktop.Save(c.Path);
+    const bool asks = std::filesystem::exists(c.Path);  // the overwrite question is a box too
+    if (asks) FDesktop.Box(IDYES);
+    FDesktop.Box(IDOK);
+    checker.reset();
+    const auto boxes = FDesktop.Boxes();
+    ASSERT_EQ(boxes.size(), shown + (asks ? 2 : 1)) << c.Key;
+    EXPECT_EQ(boxes.back().Text, T(c.Key, c.Path) + "\n" + T(c.Cause) + "\n" + T("Public_FileKept"));
+    EXPECT_EQ(boxes.back().Caption, T("TCID_SCM_9"));
+    EXPECT_EQ(boxes.back().Flags, MB_OK | MB_ICONSTOP);
+    EXPECT_EQ(boxes.back().App, &LibraryApplication());
+    EXPECT_TRUE(FDesktop.Records(TDesktopRecord::ShellOpen).empty());
+  }
 }
 
 // A desktop whose save dialog breaks: the destructor must not let it escape.

@@ -2,6 +2,7 @@
 // and past years, on the demo group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -171,6 +172,41 @@ TEST_P(OperationsTest, CountDataRedirectsAndRefusesCycles) {
   Db().Exec("insert into HZLBCONLB (CON_LBBH, LBZD_BH) values ('01', '06'), ('06', '01')");
   EXPECT_EQ(c.CountData("01", "", "202603", "ZCFZ", 0), 0);
   EXPECT_EQ(c.CountData("NOPE", "", "202603", "ZCFZ", 0), 0);
+}
+
+TEST_P(OperationsTest, CategoryOfCategoriesTotalsItsUnitsWhateverWasConsolidatedBefore) {
+  TAppClient& c = Client();
+  // 06 holds 01 (02 and 03) and 03 again: each unit counts once.
+  Db().Exec("insert into HZLBZD (LBZD_ORDE, LBZD_BH, LBZD_MC, LBZD_JS, LBZD_MX, LBZD_CON_TYPE) values "
+            "('X', '06', 'Top', '1', '1', '1')");
+  Db().Exec("insert into HZLBCONLB (CON_LBBH, LBZD_BH) values ('01', '06'), ('03', '06')");
+  auto unitTotal = [&](int row, int column) {
+    return std::stod(Db().Value("select sum(DYZD_DATA) from HZDWSJ where BBZD_BH = 'ZCFZ' and BBZD_DATE = '202603' "
+                                "and HZD_ORDE = ? and LZD_ORDE = ?",
+                                {DemoRowId("ZCFZ", "202603", row), DemoColumnId("ZCFZ", "202603", column)}));
+  };
+  const std::vector<std::vector<std::string>> orders = {
+      {"01"}, {"01", "02"}, {"02", "03", "01"}, {"06", "01", "03"}, {"02", "06"}, {"03", "01", "02", "01", "06"}};
+  for (const auto& order : orders) {
+    // The units change between runs, so a result kept from before shows.
+    Db().Exec("update HZDWSJ set DYZD_DATA = DYZD_DATA + 1 where DWZD_BH in ('0102', '0201')");
+    for (const auto& category : order) ASSERT_EQ(c.CountData(category, "", "202603", "ZCFZ", 0), 1) << category;
+    for (const std::string category : {"01", "06"}) {
+      if (std::find(order.begin(), order.end(), category) == order.end()) continue;
+      for (int row = 4; row <= 8; ++row)
+        for (int column = 2; column <= 3; ++column)
+          EXPECT_DOUBLE_EQ(Sum(Db(), category, "ZCFZ", row, column), unitTotal(row, column))
+              << order.size() << " " << category << " " << row << "/" << column;
+    }
+  }
+  // A redirected report reaches the units' cells of the small report too.
+  Db().Exec("insert into HZSTOB (BBBH_SMALL, BBBH_BIG) values ('LR2', 'LR')");
+  Db().Exec("insert into HZDWSJ (DWZD_BH, BBZD_BH, BBZD_DATE, HZD_ORDE, LZD_ORDE, DYZD_DATA) values "
+            "('0201', 'LR2', '202603', '" + DemoRowId("LR2", "202603", 3) + "', '" + DemoColumnId("LR2", "202603", 2) +
+            "', 5)");
+  EXPECT_EQ(c.CountData("03", "", "202603", "LR2", 0), 1);
+  EXPECT_EQ(c.CountData("01", "", "202603", "LR2", 0), 1);
+  EXPECT_DOUBLE_EQ(Sum(Db(), "01", "LR", 3, 2), 5);
 }
 
 TEST_P(OperationsTest, DeleteLbRemovesMembershipAndResults) {

@@ -106,7 +106,7 @@ TEST_P(SelectDlgTest, DepartmentsDialogCancelsWithEsc) {
   dlg->AppClient = &Client();
   Desk.OnForm("OpenDeptRptDlg", [](TUser& user) {
     user.Tick("cbAllOwner");
-    EXPECT_EQ(Walk(static_cast<TDwbbDlg&>(user.Form()).OwnerData,
+    EXPECT_EQ(Walk(static_cast<TOpenDeptRptDlg&>(user.Form()).OwnerData,
                    user.Get<TwwDBGrid>("GridOwner").SelectedList(), ""),
               (std::vector<std::string>{"01", "0101", "0102", "02"}));
     user.Press(VK_ESCAPE);

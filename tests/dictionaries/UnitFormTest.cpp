@@ -427,8 +427,9 @@ TEST_P(UnitForm, TypedPrefixStaysOnItsFirstRowAndARepeatedInitialCycles) {
       const char* Keys;
       const char* Row;
     };
-    for (const TStep& step : {TStep{"L", "LR2"}, TStep{"L", "LR"}, TStep{"LR", "LR"}, TStep{"Z", "ZCFZ"},
-                              TStep{"Z", "ZCFZ"}, TStep{"LR", "LR"}}) {
+    // The first initial takes the row the grid rests on when it matches.
+    for (const TStep& step : {TStep{"L", "LR"}, TStep{"L", "LR2"}, TStep{"L", "LR"}, TStep{"LR", "LR"},
+                              TStep{"Z", "ZCFZ"}, TStep{"Z", "ZCFZ"}, TStep{"LR", "LR"}, TStep{"L", "LR"}}) {
       type(step.Keys);
       EXPECT_EQ(code(), step.Row) << step.Keys;
     }

@@ -1,6 +1,7 @@
 // The eight exports through their commands: the file's bytes, the limits of
 // the link exports, the DG and FX joins, and the failure paths.
 #include <algorithm>
+#include <cctype>
 
 #include "tests/exchange/Fixture.h"
 
@@ -110,7 +111,9 @@ TEST_P(ExportCommand, FailuresReturn4096AndAlwaysEndThePreparedReport) {
   desktop.Save(unreachable);
   desktop.Box(IDOK);
   EXPECT_EQ(Dict_LBZDExp(&param), 4096);
-  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_ZDE_2", unreachable, kind));
+  const std::string kept = "\n" + lang.Text("Public_FileKept");
+  EXPECT_EQ(LastBox().Text,
+            lang.Text("MVTLMS_ZDE_2", unreachable, kind) + "\n" + lang.Text("Public_FileCauseNoFolder") + kept);
   EXPECT_EQ(LastBox().Flags, MB_OK | MB_ICONSTOP);
   EXPECT_EQ(LastBox().Caption, "Mosvantrel");
 
@@ -122,21 +125,47 @@ TEST_P(ExportCommand, FailuresReturn4096AndAlwaysEndThePreparedReport) {
   desktop.Box(IDYES);
   desktop.Box(IDOK);
   EXPECT_EQ(Dict_LBZDExp(&param), 4096);
-  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_ZDE_6", full, kind));
+  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_ZDE_6", full, kind) + "\n" + lang.Text("Public_FileCauseNoSpace") + kept);
 #endif
 
-  // The query fails.
+  // The query fails: the box says why, and the file the user agreed to
+  // replace is left as it was.
   Db().Exec("drop table HZDGSZ");
+  WriteFile("dg.txt", "the user's file\r\n");
   desktop.Save(Path("dg.txt"));
+  desktop.Box(IDYES);
   desktop.Box(IDOK);
   EXPECT_EQ(Dict_DGExp(&param), 4096);
-  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_ZDE_7"));
+  const std::string text = LastBox().Text;
+  EXPECT_EQ(text.rfind(lang.Text("MVTLMS_ZDE_7") + "\n" + lang.Text("Public_Cause", ""), 0), 0u) << text;
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_NE(lower.find("hzdgsz"), std::string::npos) << text;  // the database's own reason
+  EXPECT_EQ(text.substr(text.size() - kept.size()), kept);
+  EXPECT_EQ(ReadFile(Path("dg.txt")), "the user's file\r\n");
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();  // no temporary left behind
 #ifdef _WIN32
   EXPECT_EQ(Client().OpenRptPrepareCalls().size(), 3u);
 #else
   EXPECT_EQ(Client().OpenRptPrepareCalls().size(), 4u);
 #endif
   for (const TDesktopRecord& p : Progress()) EXPECT_TRUE(p.Closed);
+}
+
+TEST_P(ExportCommand, ALostConnectionIsNamedAsTheCause) {
+  if (GetParam() != TBackend::PostgreSQL) GTEST_SKIP() << "an embedded database cannot lose its connection";
+  Db().Exec("select pg_terminate_backend(" +
+            std::to_string(std::get<std::int64_t>(Client().Backend().Query("select pg_backend_pid()", {}).Rows[0][0])) +
+            ")");
+  WriteFile("units.txt", "the user's file\r\n");
+  desktop.Save(Path("units.txt"));
+  desktop.Box(IDYES);
+  desktop.Box(IDOK);
+  EXPECT_EQ(Dict_DWZDExp(&param), 4096);
+  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_ZDE_7") + "\n" + lang.Text("Public_DbLost") + "\n" +
+                                lang.Text("Public_FileKept"));
+  EXPECT_EQ(ReadFile(Path("units.txt")), "the user's file\r\n");
 }
 
 TEST_P(ExportCommand, ProposesTheKindAsFileName) {

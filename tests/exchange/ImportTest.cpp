@@ -1,6 +1,8 @@
 // The eight imports through their commands: round trips with the exports,
 // what each kind does with a line, dropped lines, refusals, and that a failure
 // anywhere stores nothing of the file.
+#include <algorithm>
+
 #include "tests/exchange/Fixture.h"
 #include "tests/support/StatementSweep.h"
 
@@ -116,7 +118,7 @@ TEST_P(ImportCommand, UnitLinesMergeByCodeAndKeepTheInternalId) {
       "\t0301\tNew unit\t1\t1\t\t\r\n"                // new: an id from the client
       "\t0302\t\t1\t1\tx\t\r\n"                       // empty third column: dropped
       "a\tb\tc\r\n"                                   // shorter than the field count: dropped
-      "\t0303\tExtra\t1\t1\tjc\tsap\tIGNORED\tMORE\r\n";
+      "\t0303\tExtra\t1\t1\tjc\tsap\r\n";
   EXPECT_EQ(Import(Dict_DWZDImp, file), 0);
   EXPECT_EQ(Rows("select * from HZDWZD where DWZD_BH = '0101'"),
             std::vector<std::string>{"D00000002|0101|New name|3|1|New short|SAP1"});
@@ -127,21 +129,22 @@ TEST_P(ImportCommand, UnitLinesMergeByCodeAndKeepTheInternalId) {
   EXPECT_EQ(Rows("select DWZD_JC, DWZD_SAPCODE from HZDWZD where DWZD_BH = '0303'"),
             std::vector<std::string>{"jc|sap"});
   EXPECT_EQ(Steps(), 3);
-  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DLBGI_5"));
+  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DLBGI_5") + "\n" + lang.Text("MVTLMS_DEXI_6", "2") + "\n" +
+                                lang.Text("MVTLMS_DEXI_7", "1") + "\n" + lang.Text("MVTLMS_DEXI_8", "1"));
 }
 
 TEST_P(ImportCommand, CategoryAndDepartmentLines) {
   // The second line of one new code changes the row the first appended.
   EXPECT_EQ(Import(Dict_LBZDImp,
-                   "\t06\tFirst\t1\t1\r\n"
-                   "\t06\tSecond\t1\t0\r\n"
-                   "\t07\tFour fields\t1\r\n"),  // no fifth field: dropped
+                   "\t06\tFirst\t1\t1\t\r\n"
+                   "\t06\tSecond\t1\t0\t\r\n"
+                   "\t07\tFour fields\t1\t\t\r\n"),  // an empty fifth field: dropped
             0);
   EXPECT_EQ(Rows("select LBZD_MC, LBZD_MX, LBZD_CON_TYPE from HZLBZD where LBZD_BH in ('06', '07')"),
             std::vector<std::string>{"Second|0|<null>"});
   EXPECT_EQ(Steps(), 2);
   // An existing department: its columns are overwritten, no row added.
-  EXPECT_EQ(Import(Dict_DeptZDImp, "02\tMarketing\t1\t0\textra\r\n"), 0);
+  EXPECT_EQ(Import(Dict_DeptZDImp, "02\tMarketing\t1\t0\r\n"), 0);
   EXPECT_EQ(Rows("select * from RPTBMZD where BMZD_BH = '02'"), std::vector<std::string>{"02|Marketing|1|0"});
   EXPECT_EQ(Db().Count("RPTBMZD"), 4);
 }
@@ -155,7 +158,8 @@ TEST_P(ImportCommand, UnitReportLinksAreStoredForTheWorkingDate) {
             0);
   EXPECT_EQ(UnitReports(), std::vector<std::string>{"0202|LR"});
   EXPECT_EQ(Steps(), 1);
-  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DDWSI_5"));
+  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DDWSI_5") + "\n" + lang.Text("MVTLMS_DEXI_6", "2") + "\n" +
+                                lang.Text("MVTLMS_DEXI_8", "1") + "\n" + lang.Text("MVTLMS_DEXI_9", "1"));
   EXPECT_EQ(Client().OpenRptPrepareCalls().size(), 1u);
 }
 
@@ -209,8 +213,8 @@ TEST_P(ImportCommand, DefinitionLinesEditExistingKeysAndAppendNewOnes) {
                    "D1\tChanged\tZCFZ" + tail + "2\t9\tlz\tfl\thj\tbt\tbz\tkd\r\n" +  // both rows edited
                        "D1\tChanged\tZCFZ" + tail + "3\t9\tlz\tfl\thj\tbt\tbz\tkd\r\n" +  // a new detail
                        "D3\t\tZCFZ" + tail + "1\t1\tlz\tfl\thj\tbt\tbz\tkd\r\n" +  // empty DG text: dropped
-                       "D4\tShort text\tZCFZ\r\n" +  // exactly 18 characters: taken
-                       "D5\tShort tex\tZCFZ\r\n"),   // 17: dropped
+                       "D4\tShort text\tZCFZ" + std::string(15, '\t') + "\r\n" +  // the further fields empty
+                       "D5\tShort tex\tZCFZ\r\n"),  // 17 characters: dropped
             0);
   EXPECT_EQ(Rows("select DGSM_DGBH, DGSM_DGSM, BBZD_BH from HZDGSM order by DGSM_DGBH"),
             (std::vector<std::string>{"D1|Changed|ZCFZ", "D4|Short text|ZCFZ"}));
@@ -223,6 +227,61 @@ TEST_P(ImportCommand, DefinitionLinesEditExistingKeysAndAppendNewOnes) {
   EXPECT_EQ(Rows("select FXB_MC from HZFXB"), std::vector<std::string>{""});
   EXPECT_EQ(Rows("select FXDY_LMC, HZD_ZB from HZFXDY order by HZD_ZB"),
             (std::vector<std::string>{"New|4", "Col|5"}));
+}
+
+// A file of another kind (or a line of another shape in a file of the right
+// kind) is refused whole with a box naming the line, and nothing is stored.
+TEST_P(ImportCommand, AnotherKindsFileIsRefusedNamingTheLine) {
+  SeedDefinitions();
+  const std::vector<std::pair<TCommand, std::string>> exports = {{Dict_DWZDExp, "units"},
+                                                                  {Dict_LBZDExp, "categories"},
+                                                                  {Dict_DWLBExp, "unit-categories"},
+                                                                  {Dict_DGExp, "DG"},
+                                                                  {Dict_FXExp, "FX"}};
+  for (const auto& [command, name] : exports) ASSERT_EQ(Export(command, name + ".txt"), 0) << name;
+  auto fields = [this](int line, int found, int expected) {
+    return lang.Text("MVTLMS_DEXI_2", std::to_string(line), std::to_string(found)) + "\n" +
+           lang.Text("MVTLMS_DEXI_3", std::to_string(expected));
+  };
+  struct TCase {
+    std::string Name;
+    TCommand Import;
+    std::string File;  // an exported file, or the bytes of one
+    std::string Box;
+  };
+  const std::vector<TCase> cases = {
+      {"categories as units", Dict_DWZDImp, "categories.txt", fields(1, 6, 7)},
+      {"units as categories", Dict_LBZDImp, "units.txt", fields(1, 7, 6)},
+      {"unit-categories as departments", Dict_DeptZDImp, "unit-categories.txt", fields(1, 2, 4)},
+      {"FX as DG", Dict_DGImp, "FX.txt", fields(1, 16, 18)},
+      {"DG as FX", Dict_FXImp, "DG.txt", fields(1, 18, 16)},
+      {"a line with a field too many", Dict_DeptZDImp, "03\tNew\t1\t1\r\n\r\n04\tNew\t1\t1\textra\r\n",
+       fields(3, 5, 4)},
+      {"a category code of odd length", Dict_LBZDImp, "\t06\tNew\t1\t1\t0\r\n\t071\tNew\t1\t1\t0\r\n",
+       lang.Text("MVTLMS_DEXI_4", "2", "071")},
+      {"a report date that is not one", Dict_DWSBImp, "0202\tLR\tLR2\r\n", lang.Text("MVTLMS_DEXI_5", "1", "LR2")},
+  };
+  ClearUnitReports();
+  const std::vector<std::string> tables = {"HZDWZD", "HZLBZD", "RPTBMZD", "HZDWSB", "HZDGSM", "HZDGSZ", "HZFXB", "HZFXDY"};
+  auto snapshot = [&] {
+    std::vector<std::vector<std::string>> all;
+    for (const std::string& table : tables) {
+      all.push_back(Rows("select * from " + table));
+      std::sort(all.back().begin(), all.back().end());
+    }
+    return all;
+  };
+  const auto before = snapshot();
+  for (const TCase& c : cases) {
+    const bool exported = c.File.find('\t') == std::string::npos;
+    desktop.Open({exported ? Path(c.File) : WriteFile("in.txt", c.File)});
+    desktop.Box(IDOK);
+    EXPECT_EQ(c.Import(&param), 4096) << c.Name;
+    EXPECT_EQ(LastBox().Text, c.Box) << c.Name;
+    EXPECT_EQ(LastBox().Flags, MB_OK | MB_ICONSTOP) << c.Name;
+    EXPECT_EQ(snapshot(), before) << c.Name;
+    EXPECT_FALSE(Client().InTransaction());
+  }
 }
 
 TEST_P(ImportCommand, BadCoordinateEndsTheFXImportWithNothingStored) {
@@ -244,16 +303,28 @@ TEST_P(ImportCommand, RefusedRowStoresNothingOfTheFile) {
   EXPECT_EQ(Import(Dict_DWLBImp, "0101\t02\r\n0102\t02\r\n0101\t02\r\n"), 4096);
   EXPECT_EQ(Db().Count("HZDWLB"), 0);
   EXPECT_EQ(LastBox().Flags, MB_OK | MB_ICONWARNING);
-  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DEXI_1", "1"));  // the count of refused changes
+  // The count of refused changes, and the server's own reason without the
+  // decoration of its client library.
+  auto refusedWithItsReason = [this] {
+    const std::string text = LastBox().Text;
+    const std::string head = lang.Text("MVTLMS_DEXI_1", "1") + "\n" + lang.Text("Public_Cause", "");
+    EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+    EXPECT_GT(text.size(), head.size() + 10) << text;
+    for (const char* decoration : {"ERROR:", "CONTEXT:", "\n\n"}) EXPECT_EQ(text.find(decoration), std::string::npos) << text;
+  };
+  refusedWithItsReason();
   EXPECT_FALSE(Client().InTransaction());
-  // A name longer than its column is refused by both databases alike.
+  // A name longer than its column is refused by both databases alike, naming
+  // the column, its limit and the value.
   EXPECT_EQ(Import(Dict_DWZDImp, "\t0103\t" + std::string(5000, 'n') + "\t2\t1\tNB\t\r\n"), 4096);
-  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DEXI_1", "1"));
+  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DEXI_1", "1") + "\n" +
+                                lang.Text("Public_Cause", lang.Text("Public_DbTooLong", "DWZD_MC", "40", "5000",
+                                                                    std::string(60, 'n') + "...")));
   EXPECT_EQ(Db().Count("HZDWZD", "DWZD_BH = '0103'"), 0);
   // A provider that stores all or nothing counts the refused link alone.
   ClearUnitReports();
   EXPECT_EQ(Import(Dict_DWSBImp, "0101\tLR\t202603\r\n0102\tZCFZ\t202603\r\n0101\tLR\t202603\r\n"), 4096);
-  EXPECT_EQ(LastBox().Text, lang.Text("MVTLMS_DEXI_1", "1"));
+  refusedWithItsReason();
   EXPECT_TRUE(UnitReports().empty());
 }
 
@@ -268,14 +339,15 @@ TEST_P(ImportCommand, FailureAtAnyStatementLeavesTheTablesAsTheyWere) {
   };
   const std::vector<TCase> cases = {
       {"units", Dict_DWZDImp, "X\t0101\tNew name\t3\t1\tNew short\tSAP1\r\n\t0301\tNew unit\t1\t1\t\t\r\n", nullptr},
-      {"categories", Dict_LBZDImp, "\t06\tNew\t1\t1\r\n\t01\tChanged\t1\t1\r\n\t07\tNew\t1\t1\r\n", nullptr},
+      {"categories", Dict_LBZDImp, "\t06\tNew\t1\t1\t0\r\n\t01\tChanged\t1\t1\t1\r\n\t07\tNew\t1\t1\t0\r\n", nullptr},
       {"departments", Dict_DeptZDImp, "03\tNew\t1\t1\r\n01\tChanged\t1\t0\r\n", nullptr},
       {"unit reports", Dict_DWSBImp, "0202\tLR\t202603\r\n0201\tXJLL\t202603\r\n", [this] { ClearUnitReports(); }},
       {"unit categories", Dict_DWLBImp, "0101\t02\r\n0201\t03\r\n", [this] { Db().Exec("delete from HZDWLB"); }},
       {"department reports", Dict_DeptConRptImp, "02\tLR\t202603\r\n01\tFYMX\t202603\r\n",
        [this] { Db().Exec("delete from RPTBMBB where BBZD_DATE = '202603'"); }},
       {"DG definitions", Dict_DGImp,
-       "N1\tNew\tLR\t\t\t\t\t\t\t\t1\r\nN1\tNew\tLR\t\t\t\t\t\t\t\t2\r\nN2\tOther\tLR\t\t\t\t\t\t\t\t1\r\n",
+       "N1\tNew\tLR\t\t\t\t\t\t\t\t1\t\t\t\t\t\t\t\r\nN1\tNew\tLR\t\t\t\t\t\t\t\t2\t\t\t\t\t\t\t\r\n"
+       "N2\tOther\tLR\t\t\t\t\t\t\t\t1\t\t\t\t\t\t\t\r\n",
        [this] { SeedDefinitions(); }},
       {"FX definitions", Dict_FXImp,
        "F1\t\t02\t0101\th\tl\tf\tC\tNew\t4.0\t2\tH4\tL2\tZCFZ\tdz\tXJ\r\nF2\tN\t02\t0101\th\tl\tf\tC\tC\t5\t3\tH\tL\tLR\tdz\t\r\n",

@@ -29,7 +29,7 @@ class FormulaImport : public FormulaTest {
   // Picks `files`, selects every unit and report, adjusts the flags of a
   // kind-9 picker, runs `beforeOk`, confirms; keeps the log's lines.
   void Script(const std::vector<std::string>& files, std::function<void(TUser&)> beforeOk = nullptr) {
-    desktop.OnForm("wGSJS", [this, beforeOk](TUser& user) {
+    desktop.OnForm("wGSJS", [beforeOk](TUser& user) {
       user.Click("btnSelFile");
       user.Tick("cbAllDW");
       user.Tick("cbAllBB");
@@ -238,6 +238,25 @@ TEST_P(FormulaImport, AFailedStepAsksAndStopKeepsTheStoredFormulas) {
   EXPECT_FALSE(Client().InTransaction());
 }
 
+// A report refused because another program holds the database says so in
+// its log line.
+TEST_P(FormulaImport, ADatabaseHeldByAnotherSessionIsNamedInTheLog) {
+  // On SQLite the lock already stops the staging table's creation, whose
+  // result the import does not read; the receive tests cover its busy cause.
+  if (GetParam() != TBackend::PostgreSQL) GTEST_SKIP() << "the refusal is raised by a server function";
+  AddCalc("HZDWGS", "DWZD_BH", "0101", kPeriod, "OLD");
+  Db().Exec("create function REFUSE() returns trigger language plpgsql as $$ begin "
+            "raise exception 'lock held' using errcode = 'lock_not_available'; end $$");
+  Db().Exec("create trigger REFUSE before insert on HZDWGS for each row execute function REFUSE()");
+  Script({Write({"0101", 3, kPeriod, {"ZCFZ"}, {"[[ZCFZ]]", "4	2	0	0	b4"}})});
+  desktop.Choice(TMsgDlg::Stop);
+  EXPECT_EQ(Run(3), 0);
+  const std::string cause = lang.Text("Public_DbBusy");
+  ASSERT_GE(logLines.size(), 3u);
+  EXPECT_EQ(logLines[2].substr(logLines[2].size() - std::min(logLines[2].size(), cause.size())), cause) << logLines[2];
+  EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "DYZD_GSX"), Lines{"OLD"});
+}
+
 TEST_P(FormulaImport, ARefusedMappingStepStoresNothingEvenAfterContinue) {
   AddCalc("HZDWGS", "DWZD_BH", "0101", kPeriod, "OLD");
   const std::string a = Write({"0101", 3, kPeriod, {"ZCFZ"}, {"[[ZCFZ]]", "4	2	0	0	b4", "99	2	0	0	b5"}});
@@ -408,6 +427,10 @@ class MasterAddImport : public FormulaImport {
     return Write({"0101", 9, kPeriod, {"ZCFZ"}, lines, "EXP=1\r\nVER=1\r\n"});
   }
   Lines CalcCells() { return Stored("HZDWGS", "DWZD_BH", "0101", "HZD_ORDE, LZD_ORDE, DYZD_GSX"); }
+  // The status of a report with both parts chosen, when one did not import.
+  std::string Parts(const std::string& calc, const std::string& verify) {
+    return lang.Text("TIE_MAF_1", calc, verify);
+  }
   Lines VerifyCells() { return Stored("HZDWJY", "DWZD_BH", "0101", "JYGS_ORDE, HZD_ORDE, JYGS_EXP"); }
 };
 
@@ -432,10 +455,11 @@ TEST_P(MasterAddImport, OnlyTheTickedPartRuns) {
   EXPECT_EQ(VerifyCells().size(), 3u);
 }
 
-TEST_P(MasterAddImport, ARefusedMasterLineKeepsTheCalculationPartAndIsTheStatus) {
+TEST_P(MasterAddImport, ARefusedMasterLineKeepsTheCalculationPartAndTheStatusSaysWhichPartWasStored) {
   Script({Submission({"4	2	0	0	b1", "x	2	0	0	b1"})});
   EXPECT_EQ(Run(9, MVTL_MASTERADDGSIMP), 0);
-  EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", lang.Text("TIE_IOC_1") + lang.Text("TIE_IOC_2")));
+  EXPECT_EQ(logLines.at(2),
+            Failed("0101", "ZCFZ", Parts(lang.Text("TIE_IOC_1") + lang.Text("TIE_IOC_2"), lang.Text("TIE_DIET_10"))));
   const Lines calc = CalcCells();
   EXPECT_EQ(std::count(calc.begin(), calc.end(), "H|L|OLD"), 1);
   EXPECT_EQ(VerifyCells().size(), 3u);  // the verification part still ran
@@ -446,7 +470,8 @@ TEST_P(MasterAddImport, AMissingAdditionalSectionEndsTheReportWithoutTouchingThe
       Write({"0101", 9, kPeriod, {"ZCFZ"}, {"[[ZCFZ_MASTEREXP]]", "[[ZCFZ_ADDVER]]"}, "EXP=1\r\nVER=1\r\n"});
   Script({a});
   EXPECT_EQ(Run(9, MVTL_MASTERADDGSIMP), 0);
-  EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", lang.Text("TIE_DIEFOT_3", Utf8FromPath(dir / "0101.dat"))));
+  EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", Parts(lang.Text("TIE_DIEFOT_3", Utf8FromPath(dir / "0101.dat")),
+                                                         lang.Text("TIE_MAF_2"))));
   EXPECT_EQ(Stored("HZDWGS", "DWZD_BH", "0101", "DYZD_GSX"), Lines{"OLD"});
   EXPECT_TRUE(VerifyCells().empty());
 }
@@ -461,8 +486,8 @@ TEST_P(MasterAddImport, ARefusedMappingOrEmptyingFailsThePartAndStoresNoCalculat
     bool Asks;
     std::size_t VerifyRows;
   } cases[] = {
-      {8, lang.Text("TIE_DIET_2"), true, 3},
-      {12, lang.Text("TIE_DIEFOT_6"), false, 0},
+      {8, Parts(lang.Text("TIE_DIET_2"), lang.Text("TIE_DIET_10")), true, 3},
+      {12, Parts(lang.Text("TIE_DIET_10"), lang.Text("TIE_DIEFOT_6")), false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Statement);
@@ -483,8 +508,8 @@ TEST_P(MasterAddImport, ARefusedMappingOrEmptyingFailsThePartAndStoresNoCalculat
 // Each part of kind 9 is a unit of work: its staging spans the master and
 // the additional section in one transaction. A report logged as imported
 // holds both chosen parts whole; otherwise, with one part chosen, that part
-// is as it was, and with both, the log line names the first part that
-// failed, so each is whole or as it was. On continue a part may end partly
+// is as it was, and with both, the log line gives each part's status, so
+// each is whole or as it was. On continue a part may end partly
 // replaced. The stored rows already cover every
 // master formula's cell, so the placeholder inserts, whose result is not
 // read, add nothing before or after.

@@ -177,6 +177,24 @@ TEST_P(ImportLog, SavesInTheCodePageOfTheLibrarysFiles) {
   EXPECT_EQ(bytes, EncodeText("0101     ZCFZ        资产负债表\r\n", TCodePage::Gb18030));
 }
 
+TEST_P(ImportLog, ALogThatCannotBeSavedSaysWhy) {
+  TwBBZR50Result log(nullptr);
+  log.Client = &Client();
+  log.Memo->Lines().Add("0101     ZCFZ        done");
+  const std::string file = (dir / "no-such-folder" / "log.txt").string();
+  desktop.OnForm("wBBZR50Result", [&](TUser& user) {
+    user.Click("BtnSave");  // the error is shown and the window stays open
+    user.Click("btnClose");
+  });
+  desktop.Save(file);
+  desktop.Box(IDOK);
+  log.ShowModal();
+  ASSERT_FALSE(desktop.Boxes().empty());
+  EXPECT_EQ(desktop.Boxes().back().Text, lang.Text("TCID_SCM_10", file) + "\n" +
+                                             lang.Text("Public_FileCauseNoFolder") + "\n" +
+                                             lang.Text("Public_FileKept"));
+}
+
 MVTL_DB_TEST(ImportLog);
 
 }  // namespace

@@ -39,6 +39,8 @@ TEST(HostRun, OpensOnlyADatabaseMadeByInit) {
   const std::string text = Utf8FromPath(folder.Path() / "notes.txt");
   std::ofstream(PathFromUtf8(text), std::ios::binary) << "not a database\n";
   const std::string missing = Utf8FromPath(folder.Path() / "mistyped.db");
+  const std::string zero = Utf8FromPath(folder.Path() / "zero.db");
+  std::ofstream(PathFromUtf8(zero), std::ios::binary).flush();
 
   struct Case {
     std::vector<std::string> Database;
@@ -50,6 +52,7 @@ TEST(HostRun, OpensOnlyADatabaseMadeByInit) {
       {{"--db", missing}, 1, "no database " + missing + " (make one with mvtl init)"},
       {{"--db", empty}, 1, empty + " was not made by mvtl init"},
       {{"--db", text}, 1, "cannot open " + text + ": file is not a database"},
+      {{"--db", zero}, 1, zero + " was not made by mvtl init"},
       {{"--db", Utf8FromPath(folder.Path())}, 1, "make one with mvtl init"},
   };
   // The server's own database holds none of our tables.
@@ -64,6 +67,8 @@ TEST(HostRun, OpensOnlyADatabaseMadeByInit) {
   }
   EXPECT_FALSE(fs::exists(PathFromUtf8(missing)));
   EXPECT_EQ(fs::file_size(PathFromUtf8(text)), 15u);
+  EXPECT_EQ(fs::file_size(PathFromUtf8(zero)), 0u);  // refused without a byte written
+  EXPECT_FALSE(fs::exists(PathFromUtf8(zero + "-wal")));
 }
 
 bool Has(const THostRun& run, const std::string& text) { return run.Output.find(text) != std::string::npos; }

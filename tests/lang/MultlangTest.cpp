@@ -264,7 +264,7 @@ TEST_F(LangFolder, SetLangTranslatesByExactClassName) {
   TForm form(nullptr);
   form.SetName("FmDemo");
   form.SetCaption("Demo");
-  auto make = [&form](auto* control, const std::string& name) {
+  auto make = [](auto* control, const std::string& name) {
     control->SetName(name);
     control->SetCaption(name + " as laid out");
     return control;

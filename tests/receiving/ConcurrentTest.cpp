@@ -112,12 +112,13 @@ class ConcurrentReceive : public DbTest {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  static constexpr int kRounds = 2;
   // Runs the clerks at once, a few rounds, so their writes interleave; each
   // run must end with exit status 0.
   void RunAtOnce(const std::vector<std::vector<std::string>>& clerks) {
     std::vector<std::string> answers;
     for (std::size_t i = 0; i < clerks.size(); ++i) answers.push_back(Prepare(static_cast<int>(i) + 1, clerks[i]));
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
       // In the first round an outside writer holds the cells back until both
       // clerks wait for it, so their writes surely meet.
       if (round == 0) HoldWrites();
@@ -198,6 +199,36 @@ TEST_P(ConcurrentReceive, TheSameUnitsEndWithOneClerksReportWhole) {
       EXPECT_TRUE(stored == Expected(1, unit, report) || stored == Expected(2, unit, report))
           << unit << " " << report << " holds a mix or lost cells";
       EXPECT_GE(Receipts(unit, report), 1) << unit << " " << report;
+    }
+}
+
+// Eight clerks receiving the same units at once stamp many receipts with the
+// same second: the later receive takes such a receipt over, and none is
+// refused.
+TEST_P(ConcurrentReceive, EightClerksOfTheSameUnitsStoreEveryReceive) {
+  // Each receive that commits leaves one line here, whether its receipt was
+  // new or taken over.
+  Db().Exec("create table RECEIVED (DWZD_BH varchar(20), BBZD_BH varchar(20))");
+  if (GetParam() == TBackend::SQLite) {
+    for (const char* event : {"insert", "update"})
+      Db().Exec(std::string("create trigger RECEIVED_") + event + " after " + event +
+                " on HZDWBB begin insert into RECEIVED values (new.DWZD_BH, new.BBZD_BH); end");
+  } else {
+    Db().Exec("create function RECEIVED_ROW() returns trigger language plpgsql as "
+              "$$ begin insert into RECEIVED values (new.DWZD_BH, new.BBZD_BH); return null; end $$");
+    Db().Exec("create trigger RECEIVED_ROW after insert or update on HZDWBB for each row execute function RECEIVED_ROW()");
+  }
+  const int clerks = 8;
+  RunAtOnce(std::vector<std::vector<std::string>>(clerks, {"0101", "0102"}));
+  for (const std::string unit : {"0101", "0102"})
+    for (const auto& [report, cells] : ReportCells()) {
+      const auto stored = Stored(unit, report);
+      bool whole = false;
+      for (int clerk = 1; clerk <= clerks; ++clerk) whole = whole || stored == Expected(clerk, unit, report);
+      EXPECT_TRUE(whole) << unit << " " << report << " holds a mix or lost cells";
+      EXPECT_GE(Receipts(unit, report), 1) << unit << " " << report;
+      EXPECT_EQ(Db().Count("RECEIVED", "DWZD_BH = '" + unit + "' and BBZD_BH = '" + report + "'"), clerks * kRounds)
+          << unit << " " << report << ": receives refused";
     }
 }
 

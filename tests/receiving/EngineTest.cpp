@@ -458,6 +458,90 @@ TEST_P(ReceiveEngine, AFailureAtAnyStatementLeavesEachReportWholeOrAsItWas) {
   }
 }
 
+// A connection lost half-way: the log keeps what was stored before and says
+// that the report under way and the rest were not received.
+TEST_P(ReceiveEngine, ALostConnectionIsLoggedAfterTheReportsStoredBeforeIt) {
+  if (GetParam() != TBackend::PostgreSQL) GTEST_SKIP() << "an embedded database cannot lose its connection";
+  // The second receipt takes the receiving connection down with it.
+  Db().Exec("delete from HZDWBB");
+  Db().Exec("create function LOSE_CONNECTION() returns trigger language plpgsql as $$ begin "
+            "if (select count(*) from HZDWBB) > 1 then perform pg_terminate_backend(pg_backend_pid()); end if; "
+            "return null; end $$");
+  Db().Exec("create trigger LOSE_CONNECTION after insert on HZDWBB for each row execute function LOSE_CONNECTION()");
+  TPackage p = OneReport("0101", 3, "ZCFZ", {Cell(4, 2, "", "1")});
+  for (const char* report : {"LR", "XJLL"}) p.Reports.push_back({report, "", false, {Cell(3, 2, "", "2")}, {}});
+  std::vector<TDW> units{Package(p)};
+  const std::vector<std::string> log = Receive(units, {"ZCFZ", "LR", "XJLL"});
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[2], Ok("0101", "ZCFZ", 4));
+  EXPECT_EQ(log[3], Lang.Text("TSBJS_LOST_1", "0101 LR"));
+  EXPECT_EQ(Db().Value("select string_agg(BBZD_BH, ',') from HZDWBB"), "ZCFZ");
+  EXPECT_TRUE(Client().ConnectionLost());
+}
+
+// A report the database refuses for a cause outside the report (another
+// program holding the database, a full disk) says so in its log line, and
+// nothing of it is stored.
+TEST_P(ReceiveEngine, ARefusalForACauseOutsideTheReportNamesTheCause) {
+  const bool sqlite = GetParam() == TBackend::SQLite;
+  struct TCase {
+    std::string Name, Cause;
+    std::function<void()> Make, Mend;
+  };
+  const std::vector<TCase> cases = {
+      {"disk full", Lang.Text("Public_DbFull"),
+       [&] {
+         if (sqlite) {
+           // No free page is left to take, and none may be added.
+           Db().Exec("VACUUM");
+           Client().Backend().Script("PRAGMA max_page_count = " + Db().Value("PRAGMA page_count"));
+         } else {
+           Db().Exec("create function REFUSE() returns trigger language plpgsql as $$ begin "
+                     "raise exception 'no space left' using errcode = 'disk_full'; end $$");
+           Db().Exec("create trigger REFUSE before insert on HZDWSJ for each row execute function REFUSE()");
+         }
+       },
+       [&] {
+         if (sqlite) Client().Backend().Script("PRAGMA max_page_count = 1073741823");
+         else Db().Exec("drop function REFUSE() cascade");
+       }},
+      {"held by another program",
+       Lang.Text(sqlite ? "Public_DbBusyFor" : "Public_DbBusy", std::to_string(kDbBusySeconds)),
+       [&] {
+         if (sqlite) {
+           Client().Backend().Script("PRAGMA busy_timeout = 50");  // the test need not wait the whole time
+           Db().Exec("BEGIN IMMEDIATE");
+         } else {
+           Db().Exec("create function REFUSE() returns trigger language plpgsql as $$ begin "
+                     "raise exception 'lock held' using errcode = 'lock_not_available'; end $$");
+           Db().Exec("create trigger REFUSE before insert on HZDWSJ for each row execute function REFUSE()");
+         }
+       },
+       [&] {
+         if (sqlite) Db().Exec("COMMIT");
+         else Db().Exec("drop function REFUSE() cascade");
+       }},
+  };
+  // Rows enough that the report's cells need pages the database does not have.
+  Db().Exec("with recursive n(x) as (select 9 union all select x + 1 from n where x < 300) "
+            "insert into HZHZD (BBZD_BH, BBZD_DATE, HZD_ORDE, HZD_ZB, HZD_MC) "
+            "select 'ZCFZ', '202603', 'HX' || x, x, 'row' from n");
+  std::vector<TPackageCell> cells;
+  for (int row = 4; row <= 300; ++row) cells.push_back(Cell(row, 2, std::string(200, 'x'), "1"));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<std::string> before = Cells("0101", "ZCFZ");
+    std::vector<TDW> units{Package(OneReport("0101", 1, "ZCFZ", cells))};
+    c.Make();
+    const std::vector<std::string> log = Receive(units, {"ZCFZ"});
+    c.Mend();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[2].rfind("0101", 0), 0u) << log[2];
+    EXPECT_EQ(log[2].substr(log[2].size() - std::min(log[2].size(), c.Cause.size())), c.Cause) << log[2];
+    EXPECT_EQ(Cells("0101", "ZCFZ"), before);
+  }
+}
+
 TEST_P(ReceiveEngine, ARefusedCommitIsLoggedWithItsStep) {
   std::vector<TDW> units{Package(OneReport("0101", 1, "ZCFZ", {Cell(4, 2, "", "1")}))};
   // The staging commit fails...
