@@ -376,6 +376,189 @@ void TFormWindow::HookView(QAbstractScrollArea* view, TBinding& b) {
   b.Widget = view;
 }
 
+namespace {
+
+// Items fill the columns top to bottom, as the radio group places them.
+void PlaceItems(TRadioGroup* group, QGroupBox* w, const QList<QRadioButton*>& buttons) {
+  const int n = group->Items().Count();
+  const int cols = std::max(1, group->Columns());
+  const int rows = (n + cols - 1) / std::max(1, cols);
+  const int top = 16, height = std::max(1, w->height() - top - 4);
+  const int colWidth = std::max(1, (w->width() - 12) / cols);
+  const int rowHeight = rows ? std::max(18, height / rows) : 18;
+  for (int i = 0; i < n; ++i) {
+    const int col = rows ? i / rows : 0, row = rows ? i % rows : 0;
+    buttons[i]->setGeometry(8 + col * colWidth, top + row * rowHeight, colWidth - 4, std::min(rowHeight, 20));
+    buttons[i]->setChecked(i == group->ItemIndex());
+    // An item wider than its column: cut, and whole as the tooltip.
+    const QString item = Q(group->Items()[i]);
+    const QFontMetrics fm = buttons[i]->fontMetrics();
+    const bool cut = fm.horizontalAdvance(item) > colWidth - 4 - 22;
+    SetText(buttons[i], cut ? fm.elidedText(item, Qt::ElideRight, colWidth - 4 - 22) : item);
+    buttons[i]->setToolTip(cut ? item : QString());
+  }
+}
+
+void ShowLines(TMemo* memo, QPlainTextEdit* w) {
+  QStringList lines;
+  for (const std::string& l : memo->Lines()) lines << Q(l);
+  const QString text = lines.join('\n');
+  if (w->toPlainText() != text) {
+    w->setPlainText(text);
+    w->moveCursor(QTextCursor::End);  // a log shows its last lines
+  }
+  w->setReadOnly(memo->ReadOnly());
+  // Where typing goes in a memo a person writes in.
+  if (!memo->ReadOnly() && memo->Focused()) {
+    auto at = [w](const TMemo::TPlace& p) {
+      const QTextBlock block = w->document()->findBlockByNumber(p.Line);
+      return block.isValid() ? block.position() + QtIndex(block.text(), p.Col) : 0;
+    };
+    QTextCursor cursor(w->document());
+    cursor.setPosition(at(memo->Anchor()));
+    cursor.setPosition(at(memo->Caret()), QTextCursor::KeepAnchor);
+    if (w->textCursor() != cursor) w->setTextCursor(cursor);
+  }
+}
+
+void ShowItems(TListView* list, QTreeWidget* w) {
+  TListColumns& columns = list->Columns();
+  const int ncols = std::max(1, columns.Count());
+  if (w->columnCount() != ncols) w->setColumnCount(ncols);
+  QStringList titles;
+  for (int i = 0; i < columns.Count(); ++i) titles << Q(columns[i]->Caption());
+  if (w->headerItem()->text(0) != (titles.isEmpty() ? QString() : titles[0]) || w->columnCount() != ncols ||
+      (titles.size() > 1 && w->headerItem()->text(1) != titles[1])) {
+    w->setHeaderLabels(titles);
+    for (int i = 0; i < columns.Count(); ++i) w->setColumnWidth(i, columns[i]->Width());
+  }
+  TListItems& items = list->Items();
+  while (w->topLevelItemCount() > items.Count()) delete w->takeTopLevelItem(w->topLevelItemCount() - 1);
+  for (int i = 0; i < items.Count(); ++i) {
+    QTreeWidgetItem* row = w->topLevelItem(i);
+    if (!row) {
+      row = new QTreeWidgetItem(w);
+    }
+    const TListItem* item = items[i];
+    if (row->text(0) != Q(item->Caption())) row->setText(0, Q(item->Caption()));
+    for (int s = 0; s < item->SubItems().Count() && s + 1 < ncols; ++s)
+      if (row->text(s + 1) != Q(item->SubItems()[s])) row->setText(s + 1, Q(item->SubItems()[s]));
+    for (int s = item->SubItems().Count() + 1; s < ncols; ++s)
+      if (!row->text(s).isEmpty()) row->setText(s, QString());
+    if (list->Checkboxes()) row->setCheckState(0, item->Checked() ? Qt::Checked : Qt::Unchecked);
+    if (row->isSelected() != item->Selected()) row->setSelected(item->Selected());
+  }
+  if (TListItem* focused = list->ItemFocused()) {
+    QTreeWidgetItem* row = w->topLevelItem(focused->Index());
+    if (row && w->currentItem() != row) {
+      w->selectionModel()->setCurrentIndex(w->indexFromItem(row), QItemSelectionModel::NoUpdate);
+    }
+  }
+}
+
+// The tree is built again only when its nodes changed (`shape` is the last
+// TreeShape shown); selection follows every time.
+void ShowNodes(TTreeView* tree, QTreeWidget* w, std::string* shape) {
+  const std::string now = TreeShape(*tree);
+  std::vector<QTreeWidgetItem*> rows;
+  if (now != *shape) {
+    *shape = now;
+    w->clear();
+    std::vector<QTreeWidgetItem*> parents;
+    int index = 0;
+    for (TTreeNode* n = tree->Items().GetFirstNode(); n; n = n->GetNext(), ++index) {
+      const int depth = n->Level();
+      parents.resize(static_cast<size_t>(depth));
+      auto* item = parents.empty() ? new QTreeWidgetItem(w) : new QTreeWidgetItem(parents.back());
+      item->setText(0, Q(n->Text()));
+      item->setData(0, Qt::UserRole, index);
+      if (n->StateIndex() == kNodeMarked || n->StateIndex() == kNodeUnmarked)
+        item->setCheckState(0, n->StateIndex() == kNodeMarked ? Qt::Checked : Qt::Unchecked);
+      parents.push_back(item);
+    }
+    w->expandAll();
+  }
+  QTreeWidgetItemIterator it(w);
+  for (TTreeNode* n = tree->Items().GetFirstNode(); n && *it; n = n->GetNext(), ++it) {
+    if ((*it)->isSelected() != n->Selected()) (*it)->setSelected(n->Selected());
+    if (n->Selected() && w->currentItem() != *it) {
+      w->selectionModel()->setCurrentIndex(w->indexFromItem(*it), QItemSelectionModel::NoUpdate);
+      w->scrollToItem(*it);
+    }
+  }
+}
+
+void ShowRows(TwwDBGrid* grid, QTableWidget* w, QWidget* caret) {
+  const std::vector<TwwGridColumn> columns = grid->Columns();
+  const std::vector<TwwGridRow> rows = grid->ShownRows();
+  const int digit = w->fontMetrics().horizontalAdvance('0');
+  if (w->columnCount() != static_cast<int>(columns.size())) w->setColumnCount(static_cast<int>(columns.size()));
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const int col = static_cast<int>(i);
+    QTableWidgetItem* title = w->horizontalHeaderItem(col);
+    if (!title || title->text() != Q(columns[i].Title)) {
+      w->setHorizontalHeaderItem(col, new QTableWidgetItem(Q(columns[i].Title)));
+      w->setColumnWidth(col, columns[i].Width * digit + 6);
+    }
+  }
+  w->horizontalHeader()->setVisible(grid->Options() & dgTitles);
+  w->verticalHeader()->setVisible(grid->Options() & dgIndicator);
+  if (w->rowCount() != static_cast<int>(rows.size())) w->setRowCount(static_cast<int>(rows.size()));
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const int row = static_cast<int>(r);
+    for (size_t i = 0; i < rows[r].Cells.size() && i < columns.size(); ++i) {
+      QString text = Q(rows[r].Cells[i]);
+      if (rows[r].Current && grid->EditorMode() && static_cast<int>(i) == grid->SelectedIndex())
+        text = Q(grid->EditText());
+      QTableWidgetItem* cell = w->item(row, static_cast<int>(i));
+      if (!cell) w->setItem(row, static_cast<int>(i), cell = new QTableWidgetItem);
+      if (cell->text() != text) cell->setText(text);
+      if (cell->isSelected() != rows[r].Selected) cell->setSelected(rows[r].Selected);
+    }
+    QTableWidgetItem* mark = w->verticalHeaderItem(row);
+    const QString indicator = rows[r].Current ? QStringLiteral("▶") : QString();
+    if (!mark) w->setVerticalHeaderItem(row, mark = new QTableWidgetItem);
+    if (mark->text() != indicator) mark->setText(indicator);
+    if (rows[r].Current && w->currentRow() != row) {
+      w->selectionModel()->setCurrentIndex(w->model()->index(row, std::max(0, grid->SelectedIndex())),
+                                           QItemSelectionModel::NoUpdate);
+      w->scrollTo(w->model()->index(row, 0));
+    }
+  }
+  QRect mark;
+  for (size_t r = 0; r < rows.size() && grid->EditorMode(); ++r) {
+    if (!rows[r].Current) continue;
+    const QModelIndex index = w->model()->index(static_cast<int>(r), grid->SelectedIndex());
+    const QRect cell = w->visualRect(index);
+    const int x = CellTextX(*w, index, Q(grid->EditText()), grid->EditCaret());
+    mark = QRect(x, cell.top() + 2, 1, std::max(1, cell.height() - 4));
+  }
+  caret->setVisible(!mark.isEmpty());
+  if (!mark.isEmpty()) {
+    caret->setGeometry(mark);
+    caret->raise();
+  }
+}
+
+void ShowCells(TStringGrid* sg, QTableWidget* w) {
+  if (w->rowCount() != sg->RowCount()) w->setRowCount(sg->RowCount());
+  if (w->columnCount() != sg->ColCount()) w->setColumnCount(sg->ColCount());
+  for (int col = 0; col < sg->ColCount(); ++col) {
+    if (w->columnWidth(col) != sg->ColWidths(col)) w->setColumnWidth(col, sg->ColWidths(col));
+    for (int row = 0; row < sg->RowCount(); ++row) {
+      QTableWidgetItem* cell = w->item(row, col);
+      if (!cell) {
+        w->setItem(row, col, cell = new QTableWidgetItem);
+        if (col < sg->FixedCols() || row < sg->FixedRows()) cell->setBackground(w->palette().button());
+      }
+      if (cell->text() != Q(sg->Cells(col, row))) cell->setText(Q(sg->Cells(col, row)));
+    }
+  }
+  if (w->currentRow() != sg->Row() || w->currentColumn() != sg->Col()) w->setCurrentCell(sg->Row(), sg->Col());
+}
+
+}  // namespace
+
 template <>
 void TFormWindow::Build(TTabSheet* page, TBinding& b, QWidget* parent) {
   TBinding* pc = Find(page->PageControl());
@@ -475,23 +658,7 @@ void TFormWindow::Build(TRadioGroup* group, TBinding& b, QWidget* parent) {
         buttons.push_back(r);
       }
     }
-    // Items fill the columns top to bottom, as the radio group places them.
-    const int cols = std::max(1, group->Columns());
-    const int rows = (n + cols - 1) / std::max(1, cols);
-    const int top = 16, height = std::max(1, w->height() - top - 4);
-    const int colWidth = std::max(1, (w->width() - 12) / cols);
-    const int rowHeight = rows ? std::max(18, height / rows) : 18;
-    for (int i = 0; i < n; ++i) {
-      const int col = rows ? i / rows : 0, row = rows ? i % rows : 0;
-      buttons[i]->setGeometry(8 + col * colWidth, top + row * rowHeight, colWidth - 4, std::min(rowHeight, 20));
-      buttons[i]->setChecked(i == group->ItemIndex());
-      // An item wider than its column: cut, and whole as the tooltip.
-      const QString item = Q(group->Items()[i]);
-      const QFontMetrics fm = buttons[i]->fontMetrics();
-      const bool cut = fm.horizontalAdvance(item) > colWidth - 4 - 22;
-      SetText(buttons[i], cut ? fm.elidedText(item, Qt::ElideRight, colWidth - 4 - 22) : item);
-      buttons[i]->setToolTip(cut ? item : QString());
-    }
+    PlaceItems(group, w, buttons);
   };
   b.Container = w;
 }
@@ -564,27 +731,7 @@ void TFormWindow::Build(TMemo* memo, TBinding& b, QWidget* parent) {
   mono.setPixelSize(12);
   w->setFont(mono);
   HookView(w, b);
-  b.Sync = [memo, w] {
-    QStringList lines;
-    for (const std::string& l : memo->Lines()) lines << Q(l);
-    const QString text = lines.join('\n');
-    if (w->toPlainText() != text) {
-      w->setPlainText(text);
-      w->moveCursor(QTextCursor::End);  // a log shows its last lines
-    }
-    w->setReadOnly(memo->ReadOnly());
-    // Where typing goes in a memo a person writes in.
-    if (!memo->ReadOnly() && memo->Focused()) {
-      auto at = [w](const TMemo::TPlace& p) {
-        const QTextBlock block = w->document()->findBlockByNumber(p.Line);
-        return block.isValid() ? block.position() + QtIndex(block.text(), p.Col) : 0;
-      };
-      QTextCursor cursor(w->document());
-      cursor.setPosition(at(memo->Anchor()));
-      cursor.setPosition(at(memo->Caret()), QTextCursor::KeepAnchor);
-      if (w->textCursor() != cursor) w->setTextCursor(cursor);
-    }
-  };
+  b.Sync = [memo, w] { ShowLines(memo, w); };
 }
 
 template <>
@@ -626,40 +773,7 @@ void TFormWindow::Build(TListView* list, TBinding& b, QWidget* parent) {
   w->setSelectionBehavior(QAbstractItemView::SelectRows);
   w->setHeaderHidden(list->ViewStyle() != vsReport);
   HookView(w, b);
-  b.Sync = [list, w] {
-    TListColumns& columns = list->Columns();
-    const int ncols = std::max(1, columns.Count());
-    if (w->columnCount() != ncols) w->setColumnCount(ncols);
-    QStringList titles;
-    for (int i = 0; i < columns.Count(); ++i) titles << Q(columns[i]->Caption());
-    if (w->headerItem()->text(0) != (titles.isEmpty() ? QString() : titles[0]) || w->columnCount() != ncols ||
-        (titles.size() > 1 && w->headerItem()->text(1) != titles[1])) {
-      w->setHeaderLabels(titles);
-      for (int i = 0; i < columns.Count(); ++i) w->setColumnWidth(i, columns[i]->Width());
-    }
-    TListItems& items = list->Items();
-    while (w->topLevelItemCount() > items.Count()) delete w->takeTopLevelItem(w->topLevelItemCount() - 1);
-    for (int i = 0; i < items.Count(); ++i) {
-      QTreeWidgetItem* row = w->topLevelItem(i);
-      if (!row) {
-        row = new QTreeWidgetItem(w);
-      }
-      const TListItem* item = items[i];
-      if (row->text(0) != Q(item->Caption())) row->setText(0, Q(item->Caption()));
-      for (int s = 0; s < item->SubItems().Count() && s + 1 < ncols; ++s)
-        if (row->text(s + 1) != Q(item->SubItems()[s])) row->setText(s + 1, Q(item->SubItems()[s]));
-      for (int s = item->SubItems().Count() + 1; s < ncols; ++s)
-        if (!row->text(s).isEmpty()) row->setText(s, QString());
-      if (list->Checkboxes()) row->setCheckState(0, item->Checked() ? Qt::Checked : Qt::Unchecked);
-      if (row->isSelected() != item->Selected()) row->setSelected(item->Selected());
-    }
-    if (TListItem* focused = list->ItemFocused()) {
-      QTreeWidgetItem* row = w->topLevelItem(focused->Index());
-      if (row && w->currentItem() != row) {
-        w->selectionModel()->setCurrentIndex(w->indexFromItem(row), QItemSelectionModel::NoUpdate);
-      }
-    }
-  };
+  b.Sync = [list, w] { ShowItems(list, w); };
 }
 
 template <>
@@ -670,35 +784,7 @@ void TFormWindow::Build(TTreeView* tree, TBinding& b, QWidget* parent) {
   w->setSelectionMode(QAbstractItemView::SingleSelection);
   HookView(w, b);
   auto shape = std::make_shared<std::string>();
-  b.Sync = [tree, w, shape] {
-    const std::string now = TreeShape(*tree);
-    std::vector<QTreeWidgetItem*> rows;
-    if (now != *shape) {
-      *shape = now;
-      w->clear();
-      std::vector<QTreeWidgetItem*> parents;
-      int index = 0;
-      for (TTreeNode* n = tree->Items().GetFirstNode(); n; n = n->GetNext(), ++index) {
-        const int depth = n->Level();
-        parents.resize(static_cast<size_t>(depth));
-        auto* item = parents.empty() ? new QTreeWidgetItem(w) : new QTreeWidgetItem(parents.back());
-        item->setText(0, Q(n->Text()));
-        item->setData(0, Qt::UserRole, index);
-        if (n->StateIndex() == kNodeMarked || n->StateIndex() == kNodeUnmarked)
-          item->setCheckState(0, n->StateIndex() == kNodeMarked ? Qt::Checked : Qt::Unchecked);
-        parents.push_back(item);
-      }
-      w->expandAll();
-    }
-    QTreeWidgetItemIterator it(w);
-    for (TTreeNode* n = tree->Items().GetFirstNode(); n && *it; n = n->GetNext(), ++it) {
-      if ((*it)->isSelected() != n->Selected()) (*it)->setSelected(n->Selected());
-      if (n->Selected() && w->currentItem() != *it) {
-        w->selectionModel()->setCurrentIndex(w->indexFromItem(*it), QItemSelectionModel::NoUpdate);
-        w->scrollToItem(*it);
-      }
-    }
-  };
+  b.Sync = [tree, w, shape] { ShowNodes(tree, w, shape.get()); };
 }
 
 template <>
@@ -716,57 +802,7 @@ void TFormWindow::Build(TwwDBGrid* grid, TBinding& b, QWidget* parent) {
   caret->setAutoFillBackground(true);
   caret->setBackgroundRole(QPalette::WindowText);
   caret->hide();
-  b.Sync = [grid, w, caret] {
-    const std::vector<TwwGridColumn> columns = grid->Columns();
-    const std::vector<TwwGridRow> rows = grid->ShownRows();
-    const int digit = w->fontMetrics().horizontalAdvance('0');
-    if (w->columnCount() != static_cast<int>(columns.size())) w->setColumnCount(static_cast<int>(columns.size()));
-    for (size_t i = 0; i < columns.size(); ++i) {
-      const int col = static_cast<int>(i);
-      QTableWidgetItem* title = w->horizontalHeaderItem(col);
-      if (!title || title->text() != Q(columns[i].Title)) {
-        w->setHorizontalHeaderItem(col, new QTableWidgetItem(Q(columns[i].Title)));
-        w->setColumnWidth(col, columns[i].Width * digit + 6);
-      }
-    }
-    w->horizontalHeader()->setVisible(grid->Options() & dgTitles);
-    w->verticalHeader()->setVisible(grid->Options() & dgIndicator);
-    if (w->rowCount() != static_cast<int>(rows.size())) w->setRowCount(static_cast<int>(rows.size()));
-    for (size_t r = 0; r < rows.size(); ++r) {
-      const int row = static_cast<int>(r);
-      for (size_t i = 0; i < rows[r].Cells.size() && i < columns.size(); ++i) {
-        QString text = Q(rows[r].Cells[i]);
-        if (rows[r].Current && grid->EditorMode() && static_cast<int>(i) == grid->SelectedIndex())
-          text = Q(grid->EditText());
-        QTableWidgetItem* cell = w->item(row, static_cast<int>(i));
-        if (!cell) w->setItem(row, static_cast<int>(i), cell = new QTableWidgetItem);
-        if (cell->text() != text) cell->setText(text);
-        if (cell->isSelected() != rows[r].Selected) cell->setSelected(rows[r].Selected);
-      }
-      QTableWidgetItem* mark = w->verticalHeaderItem(row);
-      const QString indicator = rows[r].Current ? QStringLiteral("▶") : QString();
-      if (!mark) w->setVerticalHeaderItem(row, mark = new QTableWidgetItem);
-      if (mark->text() != indicator) mark->setText(indicator);
-      if (rows[r].Current && w->currentRow() != row) {
-        w->selectionModel()->setCurrentIndex(w->model()->index(row, std::max(0, grid->SelectedIndex())),
-                                             QItemSelectionModel::NoUpdate);
-        w->scrollTo(w->model()->index(row, 0));
-      }
-    }
-    QRect mark;
-    for (size_t r = 0; r < rows.size() && grid->EditorMode(); ++r) {
-      if (!rows[r].Current) continue;
-      const QModelIndex index = w->model()->index(static_cast<int>(r), grid->SelectedIndex());
-      const QRect cell = w->visualRect(index);
-      const int x = CellTextX(*w, index, Q(grid->EditText()), grid->EditCaret());
-      mark = QRect(x, cell.top() + 2, 1, std::max(1, cell.height() - 4));
-    }
-    caret->setVisible(!mark.isEmpty());
-    if (!mark.isEmpty()) {
-      caret->setGeometry(mark);
-      caret->raise();
-    }
-  };
+  b.Sync = [grid, w, caret] { ShowRows(grid, w, caret); };
 }
 
 template <>
@@ -778,22 +814,7 @@ void TFormWindow::Build(TStringGrid* sg, TBinding& b, QWidget* parent) {
   w->setEditTriggers(QAbstractItemView::NoEditTriggers);
   w->setSelectionMode(QAbstractItemView::SingleSelection);
   HookView(w, b);
-  b.Sync = [sg, w] {
-    if (w->rowCount() != sg->RowCount()) w->setRowCount(sg->RowCount());
-    if (w->columnCount() != sg->ColCount()) w->setColumnCount(sg->ColCount());
-    for (int col = 0; col < sg->ColCount(); ++col) {
-      if (w->columnWidth(col) != sg->ColWidths(col)) w->setColumnWidth(col, sg->ColWidths(col));
-      for (int row = 0; row < sg->RowCount(); ++row) {
-        QTableWidgetItem* cell = w->item(row, col);
-        if (!cell) {
-          w->setItem(row, col, cell = new QTableWidgetItem);
-          if (col < sg->FixedCols() || row < sg->FixedRows()) cell->setBackground(w->palette().button());
-        }
-        if (cell->text() != Q(sg->Cells(col, row))) cell->setText(Q(sg->Cells(col, row)));
-      }
-    }
-    if (w->currentRow() != sg->Row() || w->currentColumn() != sg->Col()) w->setCurrentCell(sg->Row(), sg->Col());
-  };
+  b.Sync = [sg, w] { ShowCells(sg, w); };
 }
 
 template <>
