@@ -187,6 +187,12 @@ QString NavGlyph(TNavigateBtn b) {
   return QString();
 }
 
+// A label, group box or panel: the control's caption as a label shows it.
+template <class W>
+std::function<void()> ShowsCaption(W* w, const TControl* control) {
+  return [control, w] { SetText(w, LabelText(control->Caption())); };
+}
+
 // A check box or radio button: the control's caption and tick.
 template <class C>
 std::function<void()> CaptionAndTick(QAbstractButton* w, C* control) {
@@ -738,7 +744,7 @@ template <>
 void TFormWindow::Build(TLabel* label, TBinding& b, QWidget* parent) {
   auto* w = new QLabel(parent);
   b.Widget = w;
-  b.Sync = [label, w] { SetText(w, LabelText(label->Caption())); };
+  b.Sync = ShowsCaption(w, label);
 }
 
 template <>
@@ -922,7 +928,7 @@ void TFormWindow::Build(TGroupBox* groupBox, TBinding& b, QWidget* parent) {
   w->setAutoFillBackground(true);
   b.Widget = w;
   b.Container = w;
-  b.Sync = [groupBox, w] { SetText(w, LabelText(groupBox->Caption())); };
+  b.Sync = ShowsCaption(w, groupBox);
 }
 
 // Tool bars, navigators and any other container: a frame with the caption in
@@ -935,7 +941,7 @@ void TFormWindow::Build(TWinControl* win, TBinding& b, QWidget* parent) {
   w->setAutoFillBackground(true);
   b.Widget = w;
   b.Container = w;
-  b.Sync = [win, w] { SetText(w, LabelText(win->Caption())); };
+  b.Sync = ShowsCaption(w, win);
 }
 
 template <>
