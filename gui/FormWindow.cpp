@@ -1,5 +1,7 @@
 #include "gui/FormWindow.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,6 +187,28 @@ QString NavGlyph(TNavigateBtn b) {
   return QString();
 }
 
+// A label, group box or panel: the control's caption as a label shows it.
+template <class W>
+std::function<void()> ShowsCaption(W* w, const TControl* control) {
+  return [control, w] { SetText(w, LabelText(control->Caption())); };
+}
+
+// A check box or radio button: the control's caption and tick.
+template <class C>
+std::function<void()> CaptionAndTick(QAbstractButton* w, C* control) {
+  return [control, w] {
+    SetText(w, Caption(*control));
+    w->setChecked(control->Checked());
+  };
+}
+
+// Bevels and pictures are only drawn: a click goes through to what is below.
+QFrame* DrawnFrame(QWidget* parent) {
+  auto* w = new QFrame(parent);
+  w->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return w;
+}
+
 std::string TreeShape(const TTreeView& tree) {
   std::string shape;
   for (TTreeNode* n = tree.Items().GetFirstNode(); n; n = n->GetNext())
@@ -329,561 +353,674 @@ void TFormWindow::Bind(TControl& control, QWidget* parentWidget) {
   }
 }
 
-void TFormWindow::Build(TBinding& b, QWidget* parent) {
-  TControl& c = *b.Control;
-  const std::string name = b.Name;
-  auto clickAction = [name](TUser& u) { u.Click(name); };
+void TFormWindow::ActOnClick(QAbstractButton* button, const std::string& name) {
+  QObject::connect(button, &QAbstractButton::clicked, button,
+                   [this, name] { Act([name](TUser& u) { u.Click(name); }); });
+}
 
-  if (auto* page = dynamic_cast<TTabSheet*>(&c)) {
-    TBinding* pc = Find(page->PageControl());
-    auto* tabs = pc ? qobject_cast<QTabWidget*>(pc->Widget.data()) : nullptr;
-    auto* w = new QWidget;
-    if (tabs) tabs->insertTab(std::min(page->PageIndex(), tabs->count()), w, Caption(c));
-    else w->setParent(parent);
-    b.Widget = w;
-    b.Container = w;
-    b.Sync = [page, tabs, w] {
-      if (!tabs) return;
-      const int i = tabs->indexOf(w);
-      if (i < 0) return;
-      if (tabs->tabText(i) != Caption(*page)) tabs->setTabText(i, Caption(*page));
-      tabs->setTabVisible(i, page->TabVisible());
+// The class library's graphic buttons never take the focus.
+QToolButton* TFormWindow::GraphicButton(TBinding& b, QWidget* parent) {
+  auto* w = new QToolButton(parent);
+  w->setFocusPolicy(Qt::NoFocus);
+  ActOnClick(w, b.Name);
+  b.Widget = w;
+  return w;
+}
+
+// An edit with buttons beside it, in one widget; the edit has the focus.
+QLineEdit* TFormWindow::EditWithButtons(TBinding& b, QWidget* parent) {
+  auto* w = new QWidget(parent);
+  auto* edit = new QLineEdit(w);
+  Hook(edit, b);
+  b.FocusTarget = edit;
+  b.Widget = w;
+  return edit;
+}
+
+void TFormWindow::HookView(QAbstractScrollArea* view, TBinding& b) {
+  Hook(view->viewport(), b);
+  b.Widget = view;
+}
+
+namespace {
+
+// Items fill the columns top to bottom, as the radio group places them.
+void PlaceItems(TRadioGroup* group, QGroupBox* w, const QList<QRadioButton*>& buttons) {
+  const int n = group->Items().Count();
+  const int cols = std::max(1, group->Columns());
+  const int rows = (n + cols - 1) / std::max(1, cols);
+  const int top = 16, height = std::max(1, w->height() - top - 4);
+  const int colWidth = std::max(1, (w->width() - 12) / cols);
+  const int rowHeight = rows ? std::max(18, height / rows) : 18;
+  for (int i = 0; i < n; ++i) {
+    const int col = rows ? i / rows : 0, row = rows ? i % rows : 0;
+    buttons[i]->setGeometry(8 + col * colWidth, top + row * rowHeight, colWidth - 4, std::min(rowHeight, 20));
+    buttons[i]->setChecked(i == group->ItemIndex());
+    // An item wider than its column: cut, and whole as the tooltip.
+    const QString item = Q(group->Items()[i]);
+    const QFontMetrics fm = buttons[i]->fontMetrics();
+    const bool cut = fm.horizontalAdvance(item) > colWidth - 4 - 22;
+    SetText(buttons[i], cut ? fm.elidedText(item, Qt::ElideRight, colWidth - 4 - 22) : item);
+    buttons[i]->setToolTip(cut ? item : QString());
+  }
+}
+
+void ShowLines(TMemo* memo, QPlainTextEdit* w) {
+  QStringList lines;
+  for (const std::string& l : memo->Lines()) lines << Q(l);
+  const QString text = lines.join('\n');
+  if (w->toPlainText() != text) {
+    w->setPlainText(text);
+    w->moveCursor(QTextCursor::End);  // a log shows its last lines
+  }
+  w->setReadOnly(memo->ReadOnly());
+  // Where typing goes in a memo a person writes in.
+  if (!memo->ReadOnly() && memo->Focused()) {
+    auto at = [w](const TMemo::TPlace& p) {
+      const QTextBlock block = w->document()->findBlockByNumber(p.Line);
+      return block.isValid() ? block.position() + QtIndex(block.text(), p.Col) : 0;
     };
-    return;
+    QTextCursor cursor(w->document());
+    cursor.setPosition(at(memo->Anchor()));
+    cursor.setPosition(at(memo->Caret()), QTextCursor::KeepAnchor);
+    if (w->textCursor() != cursor) w->setTextCursor(cursor);
   }
-  if (auto* pages = dynamic_cast<TPageControl*>(&c)) {
-    auto* w = new QTabWidget(parent);
-    w->setFocusPolicy(Qt::StrongFocus);
-    b.Widget = w;
-    b.Container = nullptr;  // the sheets go in as pages
-    QObject::connect(w, &QTabWidget::tabBarClicked, w, [this, name](int index) {
-      if (index >= 0) Act([name, index](TUser& u) { u.PickTab(name, index); });
-    });
-    b.Sync = [pages, w] {
-      TTabSheet* active = pages->ActivePage();
-      for (int i = 0; i < w->count(); ++i)
-        if (active && w->widget(i)->objectName() == Q(active->Name()) && w->currentIndex() != i) w->setCurrentIndex(i);
-    };
-    return;
+}
+
+void ShowItems(TListView* list, QTreeWidget* w) {
+  TListColumns& columns = list->Columns();
+  const int ncols = std::max(1, columns.Count());
+  if (w->columnCount() != ncols) w->setColumnCount(ncols);
+  QStringList titles;
+  for (int i = 0; i < columns.Count(); ++i) titles << Q(columns[i]->Caption());
+  if (w->headerItem()->text(0) != (titles.isEmpty() ? QString() : titles[0]) || w->columnCount() != ncols ||
+      (titles.size() > 1 && w->headerItem()->text(1) != titles[1])) {
+    w->setHeaderLabels(titles);
+    for (int i = 0; i < columns.Count(); ++i) w->setColumnWidth(i, columns[i]->Width());
   }
-  if (auto* nav = dynamic_cast<TwwNavButton*>(&c)) {
-    auto* w = new QToolButton(parent);
-    w->setFocusPolicy(Qt::NoFocus);
-    w->setText(NavGlyph(nav->Style()));
-    QObject::connect(w, &QToolButton::clicked, w, [this, clickAction] { Act(clickAction); });
-    b.Sync = [nav, w] {
-      if (!nav->Caption().empty()) SetText(w, Caption(*nav));
-      w->setToolTip(Q(nav->Hint()));
-    };
-    b.Widget = w;
-    return;
-  }
-  if (auto* button = dynamic_cast<TButton*>(&c)) {
-    auto* w = new QPushButton(parent);
-    w->setAutoDefault(false);
-    QObject::connect(w, &QPushButton::clicked, w, [this, clickAction] { Act(clickAction); });
-    b.Sync = [button, w] {
-      SetText(w, Caption(*button));
-      w->setDefault(button->Default());
-    };
-    b.Widget = w;
-    return;
-  }
-  if (auto* box = dynamic_cast<TCheckBox*>(&c)) {
-    auto* w = new QCheckBox(parent);
-    QObject::connect(w, &QCheckBox::clicked, w, [this, clickAction] { Act(clickAction); });
-    b.Sync = [box, w] {
-      SetText(w, Caption(*box));
-      w->setChecked(box->Checked());
-    };
-    b.Widget = w;
-    return;
-  }
-  if (auto* radio = dynamic_cast<TRadioButton*>(&c)) {
-    auto* w = new QRadioButton(parent);
-    w->setAutoExclusive(false);
-    QObject::connect(w, &QRadioButton::clicked, w, [this, clickAction] { Act(clickAction); });
-    b.Sync = [radio, w] {
-      SetText(w, Caption(*radio));
-      w->setChecked(radio->Checked());
-    };
-    b.Widget = w;
-    return;
-  }
-  if (auto* group = dynamic_cast<TRadioGroup*>(&c)) {
-    auto* w = new QGroupBox(parent);
-    b.Widget = w;
-    b.Sync = [this, group, w, name] {
-      SetText(w, LabelText(group->Caption()));
-      QList<QRadioButton*> buttons = w->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
-      const int n = group->Items().Count();
-      bool same = buttons.size() == n;
-      for (int i = 0; same && i < n; ++i) same = buttons[i]->property("item").toString() == Q(group->Items()[i]);
-      if (!same) {
-        qDeleteAll(buttons);
-        buttons.clear();
-        for (int i = 0; i < n; ++i) {
-          auto* r = new QRadioButton(Q(group->Items()[i]), w);
-          r->setProperty("item", Q(group->Items()[i]));
-          r->setAutoExclusive(false);
-          r->setObjectName(Q(name + "." + std::to_string(i)));
-          QObject::connect(r, &QRadioButton::clicked, r, [this, name, i] {
-            Act([name, i](TUser& u) { u.Select(name, i); });
-          });
-          r->show();
-          buttons.push_back(r);
-        }
-      }
-      // Items fill the columns top to bottom, as the radio group places them.
-      const int cols = std::max(1, group->Columns());
-      const int rows = (n + cols - 1) / std::max(1, cols);
-      const int top = 16, height = std::max(1, w->height() - top - 4);
-      const int colWidth = std::max(1, (w->width() - 12) / cols);
-      const int rowHeight = rows ? std::max(18, height / rows) : 18;
-      for (int i = 0; i < n; ++i) {
-        const int col = rows ? i / rows : 0, row = rows ? i % rows : 0;
-        buttons[i]->setGeometry(8 + col * colWidth, top + row * rowHeight, colWidth - 4, std::min(rowHeight, 20));
-        buttons[i]->setChecked(i == group->ItemIndex());
-        // An item wider than its column: cut, and whole as the tooltip.
-        const QString item = Q(group->Items()[i]);
-        const QFontMetrics fm = buttons[i]->fontMetrics();
-        const bool cut = fm.horizontalAdvance(item) > colWidth - 4 - 22;
-        SetText(buttons[i], cut ? fm.elidedText(item, Qt::ElideRight, colWidth - 4 - 22) : item);
-        buttons[i]->setToolTip(cut ? item : QString());
-      }
-    };
-    b.Container = w;
-    return;
-  }
-  if (auto* spin = dynamic_cast<TSpinEdit*>(&c)) {
-    auto* w = new QWidget(parent);
-    auto* edit = new QLineEdit(w);
-    auto* up = new QToolButton(w);
-    auto* down = new QToolButton(w);
-    up->setArrowType(Qt::UpArrow);
-    down->setArrowType(Qt::DownArrow);
-    up->setFocusPolicy(Qt::NoFocus);
-    down->setFocusPolicy(Qt::NoFocus);
-    auto step = [this, name](int n) {
-      Act([name, n](TUser& u) {
-        auto& edit = u.Get<TSpinEdit>(name);
-        u.Act(edit, [&] { edit.UserStep(n); });
-      });
-    };
-    QObject::connect(up, &QToolButton::clicked, up, [step] { step(1); });
-    QObject::connect(down, &QToolButton::clicked, down, [step] { step(-1); });
-    Hook(edit, b);
-    b.FocusTarget = edit;
-    b.Widget = w;
-    b.Sync = [spin, w, edit, up, down] {
-      const int bw = 16, h = w->height();
-      edit->setGeometry(0, 0, std::max(1, w->width() - bw), h);
-      up->setGeometry(w->width() - bw, 0, bw, h / 2);
-      down->setGeometry(w->width() - bw, h / 2, bw, h - h / 2);
-      ShowEdit(edit, *spin);
-      edit->setReadOnly(spin->ReadOnly());
-    };
-    return;
-  }
-  if (auto* comboEdit = dynamic_cast<TComboEdit*>(&c)) {
-    auto* w = new QWidget(parent);
-    auto* edit = new QLineEdit(w);
-    auto* button = new QToolButton(w);
-    button->setText(QStringLiteral("…"));
-    button->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(button, &QToolButton::clicked, button, [this, name] {
-      Act([name](TUser& u) { u.ClickEditButton(name); });
-    });
-    Hook(edit, b);
-    b.FocusTarget = edit;
-    b.Widget = w;
-    b.Sync = [comboEdit, w, edit, button] {
-      const int bw = std::min(w->height(), 22);
-      edit->setGeometry(0, 0, std::max(1, w->width() - bw), w->height());
-      button->setGeometry(w->width() - bw, 0, bw, w->height());
-      ShowEdit(edit, *comboEdit);
-      edit->setReadOnly(comboEdit->ReadOnly() || !comboEdit->DirectInput());
-    };
-    return;
-  }
-  if (auto* edit = dynamic_cast<TEdit*>(&c)) {
-    auto* w = new QLineEdit(parent);
-    Hook(w, b);
-    b.Widget = w;
-    b.Sync = [edit, w] {
-      ShowEdit(w, *edit);
-      w->setReadOnly(edit->ReadOnly());
-      w->setEchoMode(edit->PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
-    };
-    return;
-  }
-  if (auto* memo = dynamic_cast<TMemo*>(&c)) {
-    auto* w = new QPlainTextEdit(parent);
-    w->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // Logs and reports line up by display width: a fixed-pitch font whose
-    // Chinese characters are two columns wide.
-    QFont mono(MonoFontFamily());
-    mono.setPixelSize(12);
-    w->setFont(mono);
-    Hook(w->viewport(), b);
-    b.Widget = w;
-    b.Sync = [memo, w] {
-      QStringList lines;
-      for (const std::string& l : memo->Lines()) lines << Q(l);
-      const QString text = lines.join('\n');
-      if (w->toPlainText() != text) {
-        w->setPlainText(text);
-        w->moveCursor(QTextCursor::End);  // a log shows its last lines
-      }
-      w->setReadOnly(memo->ReadOnly());
-      // Where typing goes in a memo a person writes in.
-      if (!memo->ReadOnly() && memo->Focused()) {
-        auto at = [w](const TMemo::TPlace& p) {
-          const QTextBlock block = w->document()->findBlockByNumber(p.Line);
-          return block.isValid() ? block.position() + QtIndex(block.text(), p.Col) : 0;
-        };
-        QTextCursor cursor(w->document());
-        cursor.setPosition(at(memo->Anchor()));
-        cursor.setPosition(at(memo->Caret()), QTextCursor::KeepAnchor);
-        if (w->textCursor() != cursor) w->setTextCursor(cursor);
-      }
-    };
-    return;
-  }
-  if (auto* label = dynamic_cast<TLabel*>(&c)) {
-    auto* w = new QLabel(parent);
-    b.Widget = w;
-    b.Sync = [label, w] { SetText(w, LabelText(label->Caption())); };
-    return;
-  }
-  if (auto* combo = dynamic_cast<TComboBox*>(&c)) {
-    auto* w = new QComboBox(parent);
-    w->setEditable(combo->Style() == csDropDown || combo->Style() == csSimple);
-    if (w->lineEdit()) Hook(w->lineEdit(), b);
-    QObject::connect(w, QOverload<int>::of(&QComboBox::activated), w, [this, name](int index) {
-      Act([name, index](TUser& u) { u.Select(name, index); });
-    });
-    b.Widget = w;
-    b.Sync = [combo, w] {
-      bool same = w->count() == combo->Items().Count();
-      for (int i = 0; same && i < w->count(); ++i) same = w->itemText(i) == Q(combo->Items()[i]);
-      if (!same) {
-        w->clear();
-        for (const std::string& item : combo->Items()) w->addItem(Q(item));
-      }
-      w->setCurrentIndex(combo->ItemIndex());
-      if (w->isEditable()) {
-        SetText(w->lineEdit(), Q(combo->Text()));
-        w->lineEdit()->setCursorPosition(static_cast<int>(w->lineEdit()->text().size()));  // typing goes on at the end
-      }
-    };
-    return;
-  }
-  if (auto* list = dynamic_cast<TListView*>(&c)) {
-    auto* w = new QTreeWidget(parent);
-    w->setRootIsDecorated(false);
-    w->setUniformRowHeights(true);
-    w->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    w->setSelectionBehavior(QAbstractItemView::SelectRows);
-    w->setHeaderHidden(list->ViewStyle() != vsReport);
-    Hook(w->viewport(), b);
-    b.Widget = w;
-    b.Sync = [list, w] {
-      TListColumns& columns = list->Columns();
-      const int ncols = std::max(1, columns.Count());
-      if (w->columnCount() != ncols) w->setColumnCount(ncols);
-      QStringList titles;
-      for (int i = 0; i < columns.Count(); ++i) titles << Q(columns[i]->Caption());
-      if (w->headerItem()->text(0) != (titles.isEmpty() ? QString() : titles[0]) || w->columnCount() != ncols ||
-          (titles.size() > 1 && w->headerItem()->text(1) != titles[1])) {
-        w->setHeaderLabels(titles);
-        for (int i = 0; i < columns.Count(); ++i) w->setColumnWidth(i, columns[i]->Width());
-      }
-      TListItems& items = list->Items();
-      while (w->topLevelItemCount() > items.Count()) delete w->takeTopLevelItem(w->topLevelItemCount() - 1);
-      for (int i = 0; i < items.Count(); ++i) {
-        QTreeWidgetItem* row = w->topLevelItem(i);
-        if (!row) {
-          row = new QTreeWidgetItem(w);
-        }
-        const TListItem* item = items[i];
-        if (row->text(0) != Q(item->Caption())) row->setText(0, Q(item->Caption()));
-        for (int s = 0; s < item->SubItems().Count() && s + 1 < ncols; ++s)
-          if (row->text(s + 1) != Q(item->SubItems()[s])) row->setText(s + 1, Q(item->SubItems()[s]));
-        for (int s = item->SubItems().Count() + 1; s < ncols; ++s)
-          if (!row->text(s).isEmpty()) row->setText(s, QString());
-        if (list->Checkboxes()) row->setCheckState(0, item->Checked() ? Qt::Checked : Qt::Unchecked);
-        if (row->isSelected() != item->Selected()) row->setSelected(item->Selected());
-      }
-      if (TListItem* focused = list->ItemFocused()) {
-        QTreeWidgetItem* row = w->topLevelItem(focused->Index());
-        if (row && w->currentItem() != row) {
-          w->selectionModel()->setCurrentIndex(w->indexFromItem(row), QItemSelectionModel::NoUpdate);
-        }
-      }
-    };
-    return;
-  }
-  if (auto* tree = dynamic_cast<TTreeView*>(&c)) {
-    auto* w = new QTreeWidget(parent);
-    w->setHeaderHidden(true);
-    w->setColumnCount(1);
-    w->setSelectionMode(QAbstractItemView::SingleSelection);
-    Hook(w->viewport(), b);
-    b.Widget = w;
-    auto shape = std::make_shared<std::string>();
-    b.Sync = [tree, w, shape] {
-      const std::string now = TreeShape(*tree);
-      std::vector<QTreeWidgetItem*> rows;
-      if (now != *shape) {
-        *shape = now;
-        w->clear();
-        std::vector<QTreeWidgetItem*> parents;
-        int index = 0;
-        for (TTreeNode* n = tree->Items().GetFirstNode(); n; n = n->GetNext(), ++index) {
-          const int depth = n->Level();
-          parents.resize(static_cast<size_t>(depth));
-          auto* item = parents.empty() ? new QTreeWidgetItem(w) : new QTreeWidgetItem(parents.back());
-          item->setText(0, Q(n->Text()));
-          item->setData(0, Qt::UserRole, index);
-          if (n->StateIndex() == kNodeMarked || n->StateIndex() == kNodeUnmarked)
-            item->setCheckState(0, n->StateIndex() == kNodeMarked ? Qt::Checked : Qt::Unchecked);
-          parents.push_back(item);
-        }
-        w->expandAll();
-      }
-      QTreeWidgetItemIterator it(w);
-      for (TTreeNode* n = tree->Items().GetFirstNode(); n && *it; n = n->GetNext(), ++it) {
-        if ((*it)->isSelected() != n->Selected()) (*it)->setSelected(n->Selected());
-        if (n->Selected() && w->currentItem() != *it) {
-          w->selectionModel()->setCurrentIndex(w->indexFromItem(*it), QItemSelectionModel::NoUpdate);
-          w->scrollToItem(*it);
-        }
-      }
-    };
-    return;
-  }
-  if (auto* grid = dynamic_cast<TwwDBGrid*>(&c)) {
-    auto* w = new QTableWidget(parent);
-    w->setSelectionMode(QAbstractItemView::MultiSelection);
-    w->setSelectionBehavior(QAbstractItemView::SelectRows);
-    w->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    w->verticalHeader()->setDefaultSectionSize(18);
-    w->verticalHeader()->setFixedWidth(14);
-    Hook(w->viewport(), b);
-    b.Widget = w;
-    // The caret of the cell being edited.
-    auto* caret = new QWidget(w->viewport());
-    caret->setAttribute(Qt::WA_TransparentForMouseEvents);
-    caret->setAutoFillBackground(true);
-    caret->setBackgroundRole(QPalette::WindowText);
-    caret->hide();
-    b.Sync = [grid, w, caret] {
-      const std::vector<TwwGridColumn> columns = grid->Columns();
-      const std::vector<TwwGridRow> rows = grid->ShownRows();
-      const int digit = w->fontMetrics().horizontalAdvance('0');
-      if (w->columnCount() != static_cast<int>(columns.size())) w->setColumnCount(static_cast<int>(columns.size()));
-      for (size_t i = 0; i < columns.size(); ++i) {
-        const int col = static_cast<int>(i);
-        QTableWidgetItem* title = w->horizontalHeaderItem(col);
-        if (!title || title->text() != Q(columns[i].Title)) {
-          w->setHorizontalHeaderItem(col, new QTableWidgetItem(Q(columns[i].Title)));
-          w->setColumnWidth(col, columns[i].Width * digit + 6);
-        }
-      }
-      w->horizontalHeader()->setVisible(grid->Options() & dgTitles);
-      w->verticalHeader()->setVisible(grid->Options() & dgIndicator);
-      if (w->rowCount() != static_cast<int>(rows.size())) w->setRowCount(static_cast<int>(rows.size()));
-      for (size_t r = 0; r < rows.size(); ++r) {
-        const int row = static_cast<int>(r);
-        for (size_t i = 0; i < rows[r].Cells.size() && i < columns.size(); ++i) {
-          QString text = Q(rows[r].Cells[i]);
-          if (rows[r].Current && grid->EditorMode() && static_cast<int>(i) == grid->SelectedIndex())
-            text = Q(grid->EditText());
-          QTableWidgetItem* cell = w->item(row, static_cast<int>(i));
-          if (!cell) w->setItem(row, static_cast<int>(i), cell = new QTableWidgetItem);
-          if (cell->text() != text) cell->setText(text);
-          if (cell->isSelected() != rows[r].Selected) cell->setSelected(rows[r].Selected);
-        }
-        QTableWidgetItem* mark = w->verticalHeaderItem(row);
-        const QString indicator = rows[r].Current ? QStringLiteral("▶") : QString();
-        if (!mark) w->setVerticalHeaderItem(row, mark = new QTableWidgetItem);
-        if (mark->text() != indicator) mark->setText(indicator);
-        if (rows[r].Current && w->currentRow() != row) {
-          w->selectionModel()->setCurrentIndex(w->model()->index(row, std::max(0, grid->SelectedIndex())),
-                                               QItemSelectionModel::NoUpdate);
-          w->scrollTo(w->model()->index(row, 0));
-        }
-      }
-      QRect mark;
-      for (size_t r = 0; r < rows.size() && grid->EditorMode(); ++r) {
-        if (!rows[r].Current) continue;
-        const QModelIndex index = w->model()->index(static_cast<int>(r), grid->SelectedIndex());
-        const QRect cell = w->visualRect(index);
-        const int x = CellTextX(*w, index, Q(grid->EditText()), grid->EditCaret());
-        mark = QRect(x, cell.top() + 2, 1, std::max(1, cell.height() - 4));
-      }
-      caret->setVisible(!mark.isEmpty());
-      if (!mark.isEmpty()) {
-        caret->setGeometry(mark);
-        caret->raise();
-      }
-    };
-    return;
-  }
-  if (auto* sg = dynamic_cast<TStringGrid*>(&c)) {
-    auto* w = new QTableWidget(parent);
-    w->horizontalHeader()->hide();
-    w->verticalHeader()->hide();
-    w->verticalHeader()->setDefaultSectionSize(20);
-    w->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    w->setSelectionMode(QAbstractItemView::SingleSelection);
-    Hook(w->viewport(), b);
-    b.Widget = w;
-    b.Sync = [sg, w] {
-      if (w->rowCount() != sg->RowCount()) w->setRowCount(sg->RowCount());
-      if (w->columnCount() != sg->ColCount()) w->setColumnCount(sg->ColCount());
-      for (int col = 0; col < sg->ColCount(); ++col) {
-        if (w->columnWidth(col) != sg->ColWidths(col)) w->setColumnWidth(col, sg->ColWidths(col));
-        for (int row = 0; row < sg->RowCount(); ++row) {
-          QTableWidgetItem* cell = w->item(row, col);
-          if (!cell) {
-            w->setItem(row, col, cell = new QTableWidgetItem);
-            if (col < sg->FixedCols() || row < sg->FixedRows()) cell->setBackground(w->palette().button());
-          }
-          if (cell->text() != Q(sg->Cells(col, row))) cell->setText(Q(sg->Cells(col, row)));
-        }
-      }
-      if (w->currentRow() != sg->Row() || w->currentColumn() != sg->Col()) w->setCurrentCell(sg->Row(), sg->Col());
-    };
-    return;
-  }
-  if (auto* files = dynamic_cast<TFileListBox*>(&c)) {
-    auto* w = new QListWidget(parent);
-    w->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Hook(w->viewport(), b);
-    b.Widget = w;
-    b.Sync = [files, w] {
-      bool same = w->count() == files->Count();
-      for (int i = 0; same && i < w->count(); ++i) same = w->item(i)->text() == Q(files->Items()[static_cast<size_t>(i)]);
-      if (!same) {
-        w->clear();
-        for (const std::string& f : files->Items()) w->addItem(Q(f));
-      }
-      for (int i = 0; i < w->count(); ++i)
-        if (w->item(i)->isSelected() != files->Selected(i)) w->item(i)->setSelected(files->Selected(i));
-    };
-    return;
-  }
-  if (auto* dirs = dynamic_cast<TDirectoryListBox*>(&c)) {
-    auto* w = new QListWidget(parent);
-    w->setSelectionMode(QAbstractItemView::SingleSelection);
-    Hook(w->viewport(), b);
-    b.Widget = w;
-    b.Sync = [dirs, w] {
-      QStringList rows;
-      rows << Q(dirs->Directory()) << QStringLiteral("..");
-      for (const std::string& d : dirs->Items()) rows << Q(d);
-      bool same = w->count() == rows.size();
-      for (int i = 0; same && i < w->count(); ++i) same = w->item(i)->text() == rows[i];
-      if (!same) {
-        w->clear();
-        w->addItems(rows);
-        w->item(0)->setFlags(Qt::ItemIsEnabled);
-      }
-    };
-    return;
-  }
-  if (dynamic_cast<TDriveComboBox*>(&c)) {
-    auto* w = new QComboBox(parent);
-    w->addItem(QStringLiteral("/"));
-    b.Widget = w;
-    return;
-  }
-  if (auto* bar = dynamic_cast<TProgressBar*>(&c)) {
-    auto* w = new QProgressBar(parent);
-    w->setTextVisible(false);
-    b.Widget = w;
-    b.Sync = [bar, w] {
-      w->setRange(bar->Min(), bar->Max());
-      w->setValue(bar->Position());
-    };
-    return;
-  }
-  if (auto* status = dynamic_cast<TStatusBar*>(&c)) {
-    auto* w = new QLabel(parent);
-    w->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    b.Widget = w;
-    b.Sync = [status, w] { SetText(w, Q(status->SimpleText())); };
-    return;
-  }
-  if (auto* speed = dynamic_cast<TSpeedButton*>(&c)) {
-    auto* w = new QToolButton(parent);
-    w->setFocusPolicy(Qt::NoFocus);
-    w->setCheckable(true);
-    QObject::connect(w, &QToolButton::clicked, w, [this, clickAction] { Act(clickAction); });
-    b.Widget = w;
-    b.Sync = [speed, w] {
-      SetText(w, Caption(*speed));
-      w->setChecked(speed->Down());
-      w->setToolTip(Q(speed->Hint()));
-    };
-    return;
-  }
-  if (auto* tool = dynamic_cast<TToolButton*>(&c)) {
-    auto* w = new QToolButton(parent);
-    w->setFocusPolicy(Qt::NoFocus);
-    w->setAutoRaise(true);
-    w->setCheckable(tool->Style() == tbsCheck);
-    QObject::connect(w, &QToolButton::clicked, w, [this, clickAction] { Act(clickAction); });
-    b.Widget = w;
-    b.Sync = [tool, w] {
-      const bool separator = tool->Style() == tbsSeparator || tool->Style() == tbsDivider;
-      w->setEnabled(!separator && tool->Enabled());
-      SetText(w, separator ? QString() : Caption(*tool));
-      w->setChecked(tool->Down());
-      w->setToolTip(Q(tool->Hint()));
-    };
-    return;
-  }
-  if (dynamic_cast<TBevel*>(&c) || dynamic_cast<TImage*>(&c)) {
-    auto* w = new QFrame(parent);
-    if (dynamic_cast<TBevel*>(&c)) w->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    b.Widget = w;
-    return;
-  }
-  if (auto* groupBox = dynamic_cast<TGroupBox*>(&c)) {
-    auto* w = new QGroupBox(parent);
-    w->setAutoFillBackground(true);
-    b.Widget = w;
-    b.Container = w;
-    b.Sync = [groupBox, w] { SetText(w, LabelText(groupBox->Caption())); };
-    return;
-  }
-  if (auto* win = dynamic_cast<TWinControl*>(&c)) {
-    // Panels, tool bars, navigators and any other container: a frame with
-    // the caption in its middle, as a panel shows it.
-    auto* w = new QLabel(parent);
-    w->setAlignment(Qt::AlignCenter);
-    // Opaque, as panels are: a form may stack them and bring one to the front.
-    w->setAutoFillBackground(true);
-    if (dynamic_cast<TPanel*>(&c)) {
-      w->setFrameStyle(QFrame::Panel | QFrame::Raised);
-      Hook(w, b);  // a form may handle a click on a panel (a strip that opens a side panel)
+  TListItems& items = list->Items();
+  while (w->topLevelItemCount() > items.Count()) delete w->takeTopLevelItem(w->topLevelItemCount() - 1);
+  for (int i = 0; i < items.Count(); ++i) {
+    QTreeWidgetItem* row = w->topLevelItem(i);
+    if (!row) {
+      row = new QTreeWidgetItem(w);
     }
-    b.Widget = w;
-    b.Container = w;
-    b.Sync = [win, w] { SetText(w, LabelText(win->Caption())); };
-    return;
+    const TListItem* item = items[i];
+    if (row->text(0) != Q(item->Caption())) row->setText(0, Q(item->Caption()));
+    for (int s = 0; s < item->SubItems().Count() && s + 1 < ncols; ++s)
+      if (row->text(s + 1) != Q(item->SubItems()[s])) row->setText(s + 1, Q(item->SubItems()[s]));
+    for (int s = item->SubItems().Count() + 1; s < ncols; ++s)
+      if (!row->text(s).isEmpty()) row->setText(s, QString());
+    if (list->Checkboxes()) row->setCheckState(0, item->Checked() ? Qt::Checked : Qt::Unchecked);
+    if (row->isSelected() != item->Selected()) row->setSelected(item->Selected());
   }
-  // A control of a class no widget knows: its caption in a frame, so it is
-  // seen and can be clicked.
+  if (TListItem* focused = list->ItemFocused()) {
+    QTreeWidgetItem* row = w->topLevelItem(focused->Index());
+    if (row && w->currentItem() != row) {
+      w->selectionModel()->setCurrentIndex(w->indexFromItem(row), QItemSelectionModel::NoUpdate);
+    }
+  }
+}
+
+// The tree is built again only when its nodes changed (`shape` is the last
+// TreeShape shown); selection follows every time.
+void ShowNodes(TTreeView* tree, QTreeWidget* w, std::string* shape) {
+  const std::string now = TreeShape(*tree);
+  std::vector<QTreeWidgetItem*> rows;
+  if (now != *shape) {
+    *shape = now;
+    w->clear();
+    std::vector<QTreeWidgetItem*> parents;
+    int index = 0;
+    for (TTreeNode* n = tree->Items().GetFirstNode(); n; n = n->GetNext(), ++index) {
+      const int depth = n->Level();
+      parents.resize(static_cast<size_t>(depth));
+      auto* item = parents.empty() ? new QTreeWidgetItem(w) : new QTreeWidgetItem(parents.back());
+      item->setText(0, Q(n->Text()));
+      item->setData(0, Qt::UserRole, index);
+      if (n->StateIndex() == kNodeMarked || n->StateIndex() == kNodeUnmarked)
+        item->setCheckState(0, n->StateIndex() == kNodeMarked ? Qt::Checked : Qt::Unchecked);
+      parents.push_back(item);
+    }
+    w->expandAll();
+  }
+  QTreeWidgetItemIterator it(w);
+  for (TTreeNode* n = tree->Items().GetFirstNode(); n && *it; n = n->GetNext(), ++it) {
+    if ((*it)->isSelected() != n->Selected()) (*it)->setSelected(n->Selected());
+    if (n->Selected() && w->currentItem() != *it) {
+      w->selectionModel()->setCurrentIndex(w->indexFromItem(*it), QItemSelectionModel::NoUpdate);
+      w->scrollToItem(*it);
+    }
+  }
+}
+
+void ShowRows(TwwDBGrid* grid, QTableWidget* w, QWidget* caret) {
+  const std::vector<TwwGridColumn> columns = grid->Columns();
+  const std::vector<TwwGridRow> rows = grid->ShownRows();
+  const int digit = w->fontMetrics().horizontalAdvance('0');
+  if (w->columnCount() != static_cast<int>(columns.size())) w->setColumnCount(static_cast<int>(columns.size()));
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const int col = static_cast<int>(i);
+    QTableWidgetItem* title = w->horizontalHeaderItem(col);
+    if (!title || title->text() != Q(columns[i].Title)) {
+      w->setHorizontalHeaderItem(col, new QTableWidgetItem(Q(columns[i].Title)));
+      w->setColumnWidth(col, columns[i].Width * digit + 6);
+    }
+  }
+  w->horizontalHeader()->setVisible(grid->Options() & dgTitles);
+  w->verticalHeader()->setVisible(grid->Options() & dgIndicator);
+  if (w->rowCount() != static_cast<int>(rows.size())) w->setRowCount(static_cast<int>(rows.size()));
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const int row = static_cast<int>(r);
+    for (size_t i = 0; i < rows[r].Cells.size() && i < columns.size(); ++i) {
+      QString text = Q(rows[r].Cells[i]);
+      if (rows[r].Current && grid->EditorMode() && static_cast<int>(i) == grid->SelectedIndex())
+        text = Q(grid->EditText());
+      QTableWidgetItem* cell = w->item(row, static_cast<int>(i));
+      if (!cell) w->setItem(row, static_cast<int>(i), cell = new QTableWidgetItem);
+      if (cell->text() != text) cell->setText(text);
+      if (cell->isSelected() != rows[r].Selected) cell->setSelected(rows[r].Selected);
+    }
+    QTableWidgetItem* mark = w->verticalHeaderItem(row);
+    const QString indicator = rows[r].Current ? QStringLiteral("▶") : QString();
+    if (!mark) w->setVerticalHeaderItem(row, mark = new QTableWidgetItem);
+    if (mark->text() != indicator) mark->setText(indicator);
+    if (rows[r].Current && w->currentRow() != row) {
+      w->selectionModel()->setCurrentIndex(w->model()->index(row, std::max(0, grid->SelectedIndex())),
+                                           QItemSelectionModel::NoUpdate);
+      w->scrollTo(w->model()->index(row, 0));
+    }
+  }
+  QRect mark;
+  for (size_t r = 0; r < rows.size() && grid->EditorMode(); ++r) {
+    if (!rows[r].Current) continue;
+    const QModelIndex index = w->model()->index(static_cast<int>(r), grid->SelectedIndex());
+    const QRect cell = w->visualRect(index);
+    const int x = CellTextX(*w, index, Q(grid->EditText()), grid->EditCaret());
+    mark = QRect(x, cell.top() + 2, 1, std::max(1, cell.height() - 4));
+  }
+  caret->setVisible(!mark.isEmpty());
+  if (!mark.isEmpty()) {
+    caret->setGeometry(mark);
+    caret->raise();
+  }
+}
+
+void ShowCells(TStringGrid* sg, QTableWidget* w) {
+  if (w->rowCount() != sg->RowCount()) w->setRowCount(sg->RowCount());
+  if (w->columnCount() != sg->ColCount()) w->setColumnCount(sg->ColCount());
+  for (int col = 0; col < sg->ColCount(); ++col) {
+    if (w->columnWidth(col) != sg->ColWidths(col)) w->setColumnWidth(col, sg->ColWidths(col));
+    for (int row = 0; row < sg->RowCount(); ++row) {
+      QTableWidgetItem* cell = w->item(row, col);
+      if (!cell) {
+        w->setItem(row, col, cell = new QTableWidgetItem);
+        if (col < sg->FixedCols() || row < sg->FixedRows()) cell->setBackground(w->palette().button());
+      }
+      if (cell->text() != Q(sg->Cells(col, row))) cell->setText(Q(sg->Cells(col, row)));
+    }
+  }
+  if (w->currentRow() != sg->Row() || w->currentColumn() != sg->Col()) w->setCurrentCell(sg->Row(), sg->Col());
+}
+
+}  // namespace
+
+template <>
+void TFormWindow::Build(TTabSheet* page, TBinding& b, QWidget* parent) {
+  TBinding* pc = Find(page->PageControl());
+  auto* tabs = pc ? qobject_cast<QTabWidget*>(pc->Widget.data()) : nullptr;
+  auto* w = new QWidget;
+  if (tabs)
+    tabs->insertTab(std::min(page->PageIndex(), tabs->count()), w, Caption(*page));
+  else
+    w->setParent(parent);
+  b.Widget = w;
+  b.Container = w;
+  b.Sync = [page, tabs, w] {
+    if (!tabs) return;
+    const int i = tabs->indexOf(w);
+    if (i < 0) return;
+    if (tabs->tabText(i) != Caption(*page)) tabs->setTabText(i, Caption(*page));
+    tabs->setTabVisible(i, page->TabVisible());
+  };
+}
+
+template <>
+void TFormWindow::Build(TPageControl* pages, TBinding& b, QWidget* parent) {
+  auto* w = new QTabWidget(parent);
+  w->setFocusPolicy(Qt::StrongFocus);
+  b.Widget = w;
+  b.Container = nullptr;  // the sheets go in as pages
+  QObject::connect(w, &QTabWidget::tabBarClicked, w, [this, name = b.Name](int index) {
+    if (index >= 0) Act([name, index](TUser& u) { u.PickTab(name, index); });
+  });
+  b.Sync = [pages, w] {
+    TTabSheet* active = pages->ActivePage();
+    for (int i = 0; i < w->count(); ++i)
+      if (active && w->widget(i)->objectName() == Q(active->Name()) && w->currentIndex() != i) w->setCurrentIndex(i);
+  };
+}
+
+template <>
+void TFormWindow::Build(TwwNavButton* nav, TBinding& b, QWidget* parent) {
+  QToolButton* w = GraphicButton(b, parent);
+  w->setText(NavGlyph(nav->Style()));
+  b.Sync = [nav, w] {
+    if (!nav->Caption().empty()) SetText(w, Caption(*nav));
+    w->setToolTip(Q(nav->Hint()));
+  };
+}
+
+template <>
+void TFormWindow::Build(TButton* button, TBinding& b, QWidget* parent) {
+  auto* w = new QPushButton(parent);
+  w->setAutoDefault(false);
+  ActOnClick(w, b.Name);
+  b.Sync = [button, w] {
+    SetText(w, Caption(*button));
+    w->setDefault(button->Default());
+  };
+  b.Widget = w;
+}
+
+template <>
+void TFormWindow::Build(TCheckBox* box, TBinding& b, QWidget* parent) {
+  auto* w = new QCheckBox(parent);
+  ActOnClick(w, b.Name);
+  b.Sync = CaptionAndTick(w, box);
+  b.Widget = w;
+}
+
+template <>
+void TFormWindow::Build(TRadioButton* radio, TBinding& b, QWidget* parent) {
+  auto* w = new QRadioButton(parent);
+  w->setAutoExclusive(false);
+  ActOnClick(w, b.Name);
+  b.Sync = CaptionAndTick(w, radio);
+  b.Widget = w;
+}
+
+template <>
+void TFormWindow::Build(TRadioGroup* group, TBinding& b, QWidget* parent) {
+  auto* w = new QGroupBox(parent);
+  b.Widget = w;
+  b.Sync = [this, group, w, name = b.Name] {
+    SetText(w, LabelText(group->Caption()));
+    QList<QRadioButton*> buttons = w->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
+    const int n = group->Items().Count();
+    bool same = buttons.size() == n;
+    for (int i = 0; same && i < n; ++i) same = buttons[i]->property("item").toString() == Q(group->Items()[i]);
+    if (!same) {
+      qDeleteAll(buttons);
+      buttons.clear();
+      for (int i = 0; i < n; ++i) {
+        auto* r = new QRadioButton(Q(group->Items()[i]), w);
+        r->setProperty("item", Q(group->Items()[i]));
+        r->setAutoExclusive(false);
+        r->setObjectName(Q(name + "." + std::to_string(i)));
+        QObject::connect(r, &QRadioButton::clicked, r,
+                         [this, name, i] { Act([name, i](TUser& u) { u.Select(name, i); }); });
+        r->show();
+        buttons.push_back(r);
+      }
+    }
+    PlaceItems(group, w, buttons);
+  };
+  b.Container = w;
+}
+
+template <>
+void TFormWindow::Build(TSpinEdit* spin, TBinding& b, QWidget* parent) {
+  QLineEdit* edit = EditWithButtons(b, parent);
+  QWidget* w = b.Widget;
+  auto* up = new QToolButton(w);
+  auto* down = new QToolButton(w);
+  up->setArrowType(Qt::UpArrow);
+  down->setArrowType(Qt::DownArrow);
+  up->setFocusPolicy(Qt::NoFocus);
+  down->setFocusPolicy(Qt::NoFocus);
+  auto step = [this, name = b.Name](int n) {
+    Act([name, n](TUser& u) {
+      auto& edit = u.Get<TSpinEdit>(name);
+      u.Act(edit, [&] { edit.UserStep(n); });
+    });
+  };
+  QObject::connect(up, &QToolButton::clicked, up, [step] { step(1); });
+  QObject::connect(down, &QToolButton::clicked, down, [step] { step(-1); });
+  b.Sync = [spin, w, edit, up, down] {
+    const int bw = 16, h = w->height();
+    edit->setGeometry(0, 0, std::max(1, w->width() - bw), h);
+    up->setGeometry(w->width() - bw, 0, bw, h / 2);
+    down->setGeometry(w->width() - bw, h / 2, bw, h - h / 2);
+    ShowEdit(edit, *spin);
+    edit->setReadOnly(spin->ReadOnly());
+  };
+}
+
+template <>
+void TFormWindow::Build(TComboEdit* comboEdit, TBinding& b, QWidget* parent) {
+  QLineEdit* edit = EditWithButtons(b, parent);
+  QWidget* w = b.Widget;
+  auto* button = new QToolButton(w);
+  button->setText(QStringLiteral("…"));
+  button->setFocusPolicy(Qt::NoFocus);
+  QObject::connect(button, &QToolButton::clicked, button,
+                   [this, name = b.Name] { Act([name](TUser& u) { u.ClickEditButton(name); }); });
+  b.Sync = [comboEdit, w, edit, button] {
+    const int bw = std::min(w->height(), 22);
+    edit->setGeometry(0, 0, std::max(1, w->width() - bw), w->height());
+    button->setGeometry(w->width() - bw, 0, bw, w->height());
+    ShowEdit(edit, *comboEdit);
+    edit->setReadOnly(comboEdit->ReadOnly() || !comboEdit->DirectInput());
+  };
+}
+
+template <>
+void TFormWindow::Build(TEdit* edit, TBinding& b, QWidget* parent) {
+  auto* w = new QLineEdit(parent);
+  Hook(w, b);
+  b.Widget = w;
+  b.Sync = [edit, w] {
+    ShowEdit(w, *edit);
+    w->setReadOnly(edit->ReadOnly());
+    w->setEchoMode(edit->PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
+  };
+}
+
+template <>
+void TFormWindow::Build(TMemo* memo, TBinding& b, QWidget* parent) {
+  auto* w = new QPlainTextEdit(parent);
+  w->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Logs and reports line up by display width: a fixed-pitch font whose
+  // Chinese characters are two columns wide.
+  QFont mono(MonoFontFamily());
+  mono.setPixelSize(12);
+  w->setFont(mono);
+  HookView(w, b);
+  b.Sync = [memo, w] { ShowLines(memo, w); };
+}
+
+template <>
+void TFormWindow::Build(TLabel* label, TBinding& b, QWidget* parent) {
+  auto* w = new QLabel(parent);
+  b.Widget = w;
+  b.Sync = ShowsCaption(w, label);
+}
+
+template <>
+void TFormWindow::Build(TComboBox* combo, TBinding& b, QWidget* parent) {
+  auto* w = new QComboBox(parent);
+  w->setEditable(combo->Style() == csDropDown || combo->Style() == csSimple);
+  if (w->lineEdit()) Hook(w->lineEdit(), b);
+  QObject::connect(w, QOverload<int>::of(&QComboBox::activated), w,
+                   [this, name = b.Name](int index) { Act([name, index](TUser& u) { u.Select(name, index); }); });
+  b.Widget = w;
+  b.Sync = [combo, w] {
+    bool same = w->count() == combo->Items().Count();
+    for (int i = 0; same && i < w->count(); ++i) same = w->itemText(i) == Q(combo->Items()[i]);
+    if (!same) {
+      w->clear();
+      for (const std::string& item : combo->Items()) w->addItem(Q(item));
+    }
+    w->setCurrentIndex(combo->ItemIndex());
+    if (w->isEditable()) {
+      SetText(w->lineEdit(), Q(combo->Text()));
+      w->lineEdit()->setCursorPosition(static_cast<int>(w->lineEdit()->text().size()));  // typing goes on at the end
+    }
+  };
+}
+
+template <>
+void TFormWindow::Build(TListView* list, TBinding& b, QWidget* parent) {
+  auto* w = new QTreeWidget(parent);
+  w->setRootIsDecorated(false);
+  w->setUniformRowHeights(true);
+  w->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  w->setSelectionBehavior(QAbstractItemView::SelectRows);
+  w->setHeaderHidden(list->ViewStyle() != vsReport);
+  HookView(w, b);
+  b.Sync = [list, w] { ShowItems(list, w); };
+}
+
+template <>
+void TFormWindow::Build(TTreeView* tree, TBinding& b, QWidget* parent) {
+  auto* w = new QTreeWidget(parent);
+  w->setHeaderHidden(true);
+  w->setColumnCount(1);
+  w->setSelectionMode(QAbstractItemView::SingleSelection);
+  HookView(w, b);
+  auto shape = std::make_shared<std::string>();
+  b.Sync = [tree, w, shape] { ShowNodes(tree, w, shape.get()); };
+}
+
+template <>
+void TFormWindow::Build(TwwDBGrid* grid, TBinding& b, QWidget* parent) {
+  auto* w = new QTableWidget(parent);
+  w->setSelectionMode(QAbstractItemView::MultiSelection);
+  w->setSelectionBehavior(QAbstractItemView::SelectRows);
+  w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  w->verticalHeader()->setDefaultSectionSize(18);
+  w->verticalHeader()->setFixedWidth(14);
+  HookView(w, b);
+  // The caret of the cell being edited.
+  auto* caret = new QWidget(w->viewport());
+  caret->setAttribute(Qt::WA_TransparentForMouseEvents);
+  caret->setAutoFillBackground(true);
+  caret->setBackgroundRole(QPalette::WindowText);
+  caret->hide();
+  b.Sync = [grid, w, caret] { ShowRows(grid, w, caret); };
+}
+
+template <>
+void TFormWindow::Build(TStringGrid* sg, TBinding& b, QWidget* parent) {
+  auto* w = new QTableWidget(parent);
+  w->horizontalHeader()->hide();
+  w->verticalHeader()->hide();
+  w->verticalHeader()->setDefaultSectionSize(20);
+  w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  w->setSelectionMode(QAbstractItemView::SingleSelection);
+  HookView(w, b);
+  b.Sync = [sg, w] { ShowCells(sg, w); };
+}
+
+template <>
+void TFormWindow::Build(TFileListBox* files, TBinding& b, QWidget* parent) {
+  auto* w = new QListWidget(parent);
+  w->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  HookView(w, b);
+  b.Sync = [files, w] {
+    bool same = w->count() == files->Count();
+    for (int i = 0; same && i < w->count(); ++i) same = w->item(i)->text() == Q(files->Items()[static_cast<size_t>(i)]);
+    if (!same) {
+      w->clear();
+      for (const std::string& f : files->Items()) w->addItem(Q(f));
+    }
+    for (int i = 0; i < w->count(); ++i)
+      if (w->item(i)->isSelected() != files->Selected(i)) w->item(i)->setSelected(files->Selected(i));
+  };
+}
+
+template <>
+void TFormWindow::Build(TDirectoryListBox* dirs, TBinding& b, QWidget* parent) {
+  auto* w = new QListWidget(parent);
+  w->setSelectionMode(QAbstractItemView::SingleSelection);
+  HookView(w, b);
+  b.Sync = [dirs, w] {
+    QStringList rows;
+    rows << Q(dirs->Directory()) << QStringLiteral("..");
+    for (const std::string& d : dirs->Items()) rows << Q(d);
+    bool same = w->count() == rows.size();
+    for (int i = 0; same && i < w->count(); ++i) same = w->item(i)->text() == rows[i];
+    if (!same) {
+      w->clear();
+      w->addItems(rows);
+      w->item(0)->setFlags(Qt::ItemIsEnabled);
+    }
+  };
+}
+
+template <>
+void TFormWindow::Build(TDriveComboBox*, TBinding& b, QWidget* parent) {
+  auto* w = new QComboBox(parent);
+  w->addItem(QStringLiteral("/"));
+  b.Widget = w;
+}
+
+template <>
+void TFormWindow::Build(TProgressBar* bar, TBinding& b, QWidget* parent) {
+  auto* w = new QProgressBar(parent);
+  w->setTextVisible(false);
+  b.Widget = w;
+  b.Sync = [bar, w] {
+    w->setRange(bar->Min(), bar->Max());
+    w->setValue(bar->Position());
+  };
+}
+
+template <>
+void TFormWindow::Build(TStatusBar* status, TBinding& b, QWidget* parent) {
+  auto* w = new QLabel(parent);
+  w->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  b.Widget = w;
+  b.Sync = [status, w] { SetText(w, Q(status->SimpleText())); };
+}
+
+template <>
+void TFormWindow::Build(TSpeedButton* speed, TBinding& b, QWidget* parent) {
+  QToolButton* w = GraphicButton(b, parent);
+  w->setCheckable(true);
+  b.Sync = [speed, w] {
+    SetText(w, Caption(*speed));
+    w->setChecked(speed->Down());
+    w->setToolTip(Q(speed->Hint()));
+  };
+}
+
+template <>
+void TFormWindow::Build(TToolButton* tool, TBinding& b, QWidget* parent) {
+  QToolButton* w = GraphicButton(b, parent);
+  w->setAutoRaise(true);
+  w->setCheckable(tool->Style() == tbsCheck);
+  b.Sync = [tool, w] {
+    const bool separator = tool->Style() == tbsSeparator || tool->Style() == tbsDivider;
+    w->setEnabled(!separator && tool->Enabled());
+    SetText(w, separator ? QString() : Caption(*tool));
+    w->setChecked(tool->Down());
+    w->setToolTip(Q(tool->Hint()));
+  };
+}
+
+template <>
+void TFormWindow::Build(TBevel*, TBinding& b, QWidget* parent) {
+  QFrame* w = DrawnFrame(parent);
+  w->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  b.Widget = w;
+}
+
+template <>
+void TFormWindow::Build(TImage*, TBinding& b, QWidget* parent) {
+  b.Widget = DrawnFrame(parent);
+}
+
+template <>
+void TFormWindow::Build(TGroupBox* groupBox, TBinding& b, QWidget* parent) {
+  auto* w = new QGroupBox(parent);
+  w->setAutoFillBackground(true);
+  b.Widget = w;
+  b.Container = w;
+  b.Sync = ShowsCaption(w, groupBox);
+}
+
+// Tool bars, navigators and any other container: a frame with the caption in
+// its middle, as a panel shows it.
+template <>
+void TFormWindow::Build(TWinControl* win, TBinding& b, QWidget* parent) {
+  auto* w = new QLabel(parent);
+  w->setAlignment(Qt::AlignCenter);
+  // Opaque, as panels are: a form may stack them and bring one to the front.
+  w->setAutoFillBackground(true);
+  b.Widget = w;
+  b.Container = w;
+  b.Sync = ShowsCaption(w, win);
+}
+
+template <>
+void TFormWindow::Build(TPanel* panel, TBinding& b, QWidget* parent) {
+  Build<TWinControl>(panel, b, parent);
+  static_cast<QLabel*>(b.Widget.data())->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Hook(b.Widget, b);  // a form may handle a click on a panel (a strip that opens a side panel)
+}
+
+// A control of a class no widget knows: its caption in a frame, so it is
+// seen and can be clicked.
+template <>
+void TFormWindow::Build(TControl* control, TBinding& b, QWidget* parent) {
   auto* w = new QPushButton(parent);
   w->setFlat(true);
-  QObject::connect(w, &QPushButton::clicked, w, [this, clickAction] { Act(clickAction); });
+  ActOnClick(w, b.Name);
   b.Widget = w;
-  b.Sync = [&c, w] { SetText(w, Caption(c)); };
+  b.Sync = [control, w] { SetText(w, Caption(*control)); };
+}
+
+// The widget builders by control class. A control takes the first class it
+// is an instance of, so a class comes before those it derives from: the spin
+// and combo edits before the edit, the panel before any other container, and
+// any control last.
+class TFormWindow::TBuilders {
+ public:
+  template <class C>
+  TBuilders& Add() {
+    FBuilders.push_back([](TFormWindow& window, TBinding& b, QWidget* parent) {
+      auto* control = dynamic_cast<C*>(b.Control);
+      if (control) window.Build(control, b, parent);
+      return control != nullptr;
+    });
+    return *this;
+  }
+
+  void Build(TFormWindow& window, TBinding& b, QWidget* parent) const {
+    for (const TBuilder& build : FBuilders)
+      if (build(window, b, parent)) return;
+  }
+
+ private:
+  using TBuilder = bool (*)(TFormWindow& window, TBinding& b, QWidget* parent);
+  std::vector<TBuilder> FBuilders;
+};
+
+void TFormWindow::Build(TBinding& b, QWidget* parent) {
+  static const TBuilders builders = TBuilders()
+                                        .Add<TTabSheet>()
+                                        .Add<TPageControl>()
+                                        .Add<TwwNavButton>()
+                                        .Add<TButton>()
+                                        .Add<TCheckBox>()
+                                        .Add<TRadioButton>()
+                                        .Add<TRadioGroup>()
+                                        .Add<TSpinEdit>()
+                                        .Add<TComboEdit>()
+                                        .Add<TEdit>()
+                                        .Add<TMemo>()
+                                        .Add<TLabel>()
+                                        .Add<TComboBox>()
+                                        .Add<TListView>()
+                                        .Add<TTreeView>()
+                                        .Add<TwwDBGrid>()
+                                        .Add<TStringGrid>()
+                                        .Add<TFileListBox>()
+                                        .Add<TDirectoryListBox>()
+                                        .Add<TDriveComboBox>()
+                                        .Add<TProgressBar>()
+                                        .Add<TStatusBar>()
+                                        .Add<TSpeedButton>()
+                                        .Add<TToolButton>()
+                                        .Add<TBevel>()
+                                        .Add<TImage>()
+                                        .Add<TGroupBox>()
+                                        .Add<TPanel>()
+                                        .Add<TWinControl>()
+                                        .Add<TControl>();
+  builders.Build(*this, b, parent);
 }
 
 void TFormWindow::BindChildren(TWinControl& parent) {

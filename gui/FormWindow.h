@@ -32,9 +32,13 @@
 
 #include "platform/vcl/UserActions.h"
 
+class QAbstractButton;
+class QAbstractScrollArea;
 class QAction;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QToolButton;
 
 class TFormWindow : public QDialog {
  public:
@@ -78,7 +82,16 @@ class TFormWindow : public QDialog {
   void Act(TAction action) { FAct(std::move(action)); }
   void Bind(TControl& control, QWidget* parentWidget);
   void BindChildren(TWinControl& parent);
+  class TBuilders;  // which builder a control of each class takes
   void Build(TBinding& b, QWidget* parentWidget);
+  // The widget of a control of class C: FormWindow.cpp has a builder for each
+  // class the table names.
+  template <class C>
+  void Build(C* control, TBinding& b, QWidget* parentWidget);
+  void ActOnClick(QAbstractButton* button, const std::string& name);  // the click as the control's
+  QToolButton* GraphicButton(TBinding& b, QWidget* parentWidget);
+  QLineEdit* EditWithButtons(TBinding& b, QWidget* parentWidget);
+  void HookView(QAbstractScrollArea* view, TBinding& b);  // mouse events on the viewport are actions
   void Hook(QObject* object, TBinding& b);
   void Prune();
   void Arrange(TWinControl& parent, const QRect& client);
