@@ -302,7 +302,11 @@ std::string TImpExp::ApplyStaging(TLineKind kind, const std::string& target, con
   const std::string dicts = Client->RowDictTable + " HZD, " + Client->ColDictTable + " LZD";
   JoinText = MappingJoin();
   // A failed statement: ask; stop rolls back and ends the report with the
-  // step's text, continue goes on in the same transaction.
+  // step's text, continue goes on in the same transaction. That is why these
+  // transactions are paired by hand and not held by a TClientTransaction:
+  // the user may carry one on past a refused statement (on PostgreSQL its
+  // savepoint keeps the rest), and each step ends the report with its own
+  // text, also when the final commit is refused.
   auto run = [&](const std::string& sql) { return Client->ExecSqlNoTrn(sql) != 0; };
   auto stopAfter = [&]() {
     if (PromptError(question)) return false;
@@ -396,17 +400,12 @@ std::string TImpExp::DoImpExpFileOneTable() {
   if (SectionIsEmpty(header)) return DoImpExpTable();
 
   SetConverterReport();
-  if (!Client->StartTRN()) return Text("TIE_DIEFOT_5");
+  auto staging = TClientTransaction::TryStart(*Client);
+  if (!staging.Started()) return Text("TIE_DIEFOT_5");
   const std::string status =
       StageSection(header, IsCalcKind(Kind) ? TLineKind::Calc : TLineKind::Verify, false, 0);
-  if (status != Texts.SectionStaged) {
-    Client->Rollback();
-    return status;
-  }
-  if (!Client->Commit()) {
-    Client->Rollback();
-    return Text("TIE_DIEFOT_5");
-  }
+  if (status != Texts.SectionStaged) return status;
+  if (!staging.Commit()) return Text("TIE_DIEFOT_5");
   return DoImpExpTable();
 }
 
