@@ -46,7 +46,7 @@ void TDlgMtLBZD::Register() {
       .String("wwShowJs", &TDlgMtLBZD::SetwwShowJs);
 }
 
-std::int32_t DictLBZD(TCommandFrame& frame) {
+std::int32_t RunDictLBZD(TCommandFrame& frame) {
   auto& component = frame.Create<TDlgMtLBZD>(nullptr);  // no owner
   component.SetwwAppClient(&frame.Client());
   component.SetwwGradeStruct("222222");

@@ -50,4 +50,4 @@ class MVTL_API TDlgMtLBZD : public TComponent {
 };
 
 // Dict_LBZD's body. Returns 0.
-std::int32_t DictLBZD(TCommandFrame& frame);
+std::int32_t RunDictLBZD(TCommandFrame& frame);

@@ -346,7 +346,7 @@ void TwFmDWZD::BBListKeyUp(TObject*, Word& Key, TShiftState Shift) {
 
 // ---- command ----
 
-std::int32_t DictDWZD(TCommandFrame& frame) {
+std::int32_t RunDictDWZD(TCommandFrame& frame) {
   TAppClient& client = frame.Client();
   auto& form = frame.Create<TwFmDWZD>(nullptr);  // no owner
   form.AppClient = &client;

@@ -109,4 +109,4 @@ class TwFmDWZD : public TForm {
 };
 
 // Dict_DWZD's body. Returns 0.
-std::int32_t DictDWZD(TCommandFrame& frame);
+std::int32_t RunDictDWZD(TCommandFrame& frame);

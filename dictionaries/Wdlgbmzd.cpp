@@ -271,7 +271,7 @@ void TwBMZD::BBListKeyUp(TObject*, Word& Key, TShiftState Shift) {
 
 // ---- command ----
 
-std::int32_t DictDeptZD(TCommandFrame& frame) {
+std::int32_t RunDictDeptZD(TCommandFrame& frame) {
   TAppClient& client = frame.Client();
   auto& form = frame.Create<TwBMZD>(nullptr);  // no owner
   form.AppClient = &client;

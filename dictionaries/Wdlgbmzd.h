@@ -100,4 +100,4 @@ class TwBMZD : public TForm {
 };
 
 // Dict_DeptZD's body. Returns 0.
-std::int32_t DictDeptZD(TCommandFrame& frame);
+std::int32_t RunDictDeptZD(TCommandFrame& frame);

@@ -173,7 +173,7 @@ class TCountRun {
 
 }  // namespace
 
-std::int32_t CountRun(TCommandFrame& frame) {
+std::int32_t RunCount(TCommandFrame& frame) {
   TOpenLbTabDailog* dialog = frame.Param().OpenTabDlg;
   if (!dialog) throw Exception(frame.Text("TCF_SUF_1"));  // a host without its dialog
   TCountRun(frame, *dialog, frame.Param().ReportObject).Run();

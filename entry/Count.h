@@ -9,4 +9,4 @@
 class TCommandFrame;
 
 // The body; always 0.
-std::int32_t CountRun(TCommandFrame& frame);
+std::int32_t RunCount(TCommandFrame& frame);

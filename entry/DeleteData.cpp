@@ -122,8 +122,8 @@ std::int32_t RunStoredDeletion(TCommandFrame& frame, TGrelmSelectDlg& dialog, co
   return 0;
 }
 
-std::int32_t DeleteUnitData(TCommandFrame& frame) { return RunWithDialog<TDwbbDlg>(frame, UnitDataDeletion()); }
+std::int32_t RunDeleteDWSJ(TCommandFrame& frame) { return RunWithDialog<TDwbbDlg>(frame, UnitDataDeletion()); }
 
-std::int32_t DeleteDepartmentData(TCommandFrame& frame) {
+std::int32_t RunDeleteDeptSJ(TCommandFrame& frame) {
   return RunWithDialog<TOpenDeptRptDlg>(frame, DepartmentDataDeletion());
 }

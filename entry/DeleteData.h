@@ -34,5 +34,5 @@ TStoredDeletion DepartmentDataDeletion();  // RPTBMSJ by BMZD_BH
 std::int32_t RunStoredDeletion(TCommandFrame& frame, TGrelmSelectDlg& dialog, const TStoredDeletion& deletion);
 
 // The two commands' bodies.
-std::int32_t DeleteUnitData(TCommandFrame& frame);
-std::int32_t DeleteDepartmentData(TCommandFrame& frame);
+std::int32_t RunDeleteDWSJ(TCommandFrame& frame);
+std::int32_t RunDeleteDeptSJ(TCommandFrame& frame);

@@ -81,7 +81,7 @@ void TFmRedirectHZ::FormCloseQuery(TObject*, bool& CanClose) {
   CanClose = DiscardChanges();
 }
 
-std::int32_t RedirectCount(TCommandFrame& frame) {
+std::int32_t RunRedirectCount(TCommandFrame& frame) {
   auto& form = frame.Create<TFmRedirectHZ>(nullptr);  // no owner
   form.AppClient = &frame.Client();
   form.ShowModal();

@@ -41,4 +41,4 @@ class TFmRedirectHZ : public TForm {
 };
 
 // MVTL_RedirectCount's body: the form, shown modally. Returns 0.
-std::int32_t RedirectCount(TCommandFrame& frame);
+std::int32_t RunRedirectCount(TCommandFrame& frame);

@@ -39,7 +39,7 @@ bool WriteResultBuf(char* buffer, const std::string& text) {
   return true;
 }
 
-std::int32_t GetTCParam(TCommandFrame& frame) {
+std::int32_t RunGetTCParam(TCommandFrame& frame) {
   THostParam& param = frame.Param();
   TAppClient& client = frame.Client();
   // Without the host's buffer the result could not be handed over at all.

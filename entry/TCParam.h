@@ -28,4 +28,4 @@ std::string TCParamResult(const std::string& category, const std::vector<TTCRepo
 bool WriteResultBuf(char* buffer, const std::string& text);
 
 // The body: 0 when the result text was written, 4096 otherwise.
-std::int32_t GetTCParam(TCommandFrame& frame);
+std::int32_t RunGetTCParam(TCommandFrame& frame);

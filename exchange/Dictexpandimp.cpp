@@ -571,22 +571,22 @@ std::int32_t Run(TCommandFrame& frame) {
 
 }  // namespace
 
-std::int32_t DictDWZDExp(TCommandFrame& frame) { return RunExport(frame, "Public_43", &TDictDM::LCDWZD); }
-std::int32_t DictLBZDExp(TCommandFrame& frame) { return RunExport(frame, "MVTLMS_DLBZE_1", &TDictDM::LCLBZD); }
-std::int32_t DictDeptZDExp(TCommandFrame& frame) { return RunExport(frame, "Public_46", &TDictDM::DeptZD); }
-std::int32_t DictDWSBExp(TCommandFrame& frame) { return RunExport(frame, "MVTLMS_DDWSE_1", &TDictDM::ExpDWSB); }
-std::int32_t DictDWLBExp(TCommandFrame& frame) { return RunExport(frame, "MVTLMS_DDWLE_1", &TDictDM::LCDWLB); }
-std::int32_t DictDeptConRptExp(TCommandFrame& frame) {
+std::int32_t RunDictDWZDExp(TCommandFrame& frame) { return RunExport(frame, "Public_43", &TDictDM::LCDWZD); }
+std::int32_t RunDictLBZDExp(TCommandFrame& frame) { return RunExport(frame, "MVTLMS_DLBZE_1", &TDictDM::LCLBZD); }
+std::int32_t RunDictDeptZDExp(TCommandFrame& frame) { return RunExport(frame, "Public_46", &TDictDM::DeptZD); }
+std::int32_t RunDictDWSBExp(TCommandFrame& frame) { return RunExport(frame, "MVTLMS_DDWSE_1", &TDictDM::ExpDWSB); }
+std::int32_t RunDictDWLBExp(TCommandFrame& frame) { return RunExport(frame, "MVTLMS_DDWLE_1", &TDictDM::LCDWLB); }
+std::int32_t RunDictDeptConRptExp(TCommandFrame& frame) {
   return RunExport(frame, "Public_58", &TDictDM::ExpDeptRpt, true);
 }
-std::int32_t DictDGExp(TCommandFrame& frame) { return RunExport(frame, "Public_18", &TDictDM::ExpDG); }
-std::int32_t DictFXExp(TCommandFrame& frame) { return RunExport(frame, "Public_22", &TDictDM::ExpFX); }
+std::int32_t RunDictDGExp(TCommandFrame& frame) { return RunExport(frame, "Public_18", &TDictDM::ExpDG); }
+std::int32_t RunDictFXExp(TCommandFrame& frame) { return RunExport(frame, "Public_22", &TDictDM::ExpFX); }
 
-std::int32_t DictDWZDImp(TCommandFrame& frame) { return Run<TUnitImport>(frame); }
-std::int32_t DictLBZDImp(TCommandFrame& frame) { return Run<TCategoryImport>(frame); }
-std::int32_t DictDeptZDImp(TCommandFrame& frame) { return Run<TDepartmentImport>(frame); }
-std::int32_t DictDWSBImp(TCommandFrame& frame) { return Run<TUnitReportImport>(frame); }
-std::int32_t DictDWLBImp(TCommandFrame& frame) { return Run<TUnitCategoryImport>(frame); }
-std::int32_t DictDeptConRptImp(TCommandFrame& frame) { return Run<TDepartmentReportImport>(frame); }
-std::int32_t DictDGImp(TCommandFrame& frame) { return Run<TDGImport>(frame); }
-std::int32_t DictFXImp(TCommandFrame& frame) { return Run<TFXImport>(frame); }
+std::int32_t RunDictDWZDImp(TCommandFrame& frame) { return Run<TUnitImport>(frame); }
+std::int32_t RunDictLBZDImp(TCommandFrame& frame) { return Run<TCategoryImport>(frame); }
+std::int32_t RunDictDeptZDImp(TCommandFrame& frame) { return Run<TDepartmentImport>(frame); }
+std::int32_t RunDictDWSBImp(TCommandFrame& frame) { return Run<TUnitReportImport>(frame); }
+std::int32_t RunDictDWLBImp(TCommandFrame& frame) { return Run<TUnitCategoryImport>(frame); }
+std::int32_t RunDictDeptConRptImp(TCommandFrame& frame) { return Run<TDepartmentReportImport>(frame); }
+std::int32_t RunDictDGImp(TCommandFrame& frame) { return Run<TDGImport>(frame); }
+std::int32_t RunDictFXImp(TCommandFrame& frame) { return Run<TFXImport>(frame); }

@@ -13,20 +13,20 @@
 
 class TCommandFrame;
 
-std::int32_t DictDWZDExp(TCommandFrame& frame);
-std::int32_t DictLBZDExp(TCommandFrame& frame);
-std::int32_t DictDeptZDExp(TCommandFrame& frame);
-std::int32_t DictDWSBExp(TCommandFrame& frame);
-std::int32_t DictDWLBExp(TCommandFrame& frame);
-std::int32_t DictDeptConRptExp(TCommandFrame& frame);
-std::int32_t DictDGExp(TCommandFrame& frame);
-std::int32_t DictFXExp(TCommandFrame& frame);
+std::int32_t RunDictDWZDExp(TCommandFrame& frame);
+std::int32_t RunDictLBZDExp(TCommandFrame& frame);
+std::int32_t RunDictDeptZDExp(TCommandFrame& frame);
+std::int32_t RunDictDWSBExp(TCommandFrame& frame);
+std::int32_t RunDictDWLBExp(TCommandFrame& frame);
+std::int32_t RunDictDeptConRptExp(TCommandFrame& frame);
+std::int32_t RunDictDGExp(TCommandFrame& frame);
+std::int32_t RunDictFXExp(TCommandFrame& frame);
 
-std::int32_t DictDWZDImp(TCommandFrame& frame);
-std::int32_t DictLBZDImp(TCommandFrame& frame);
-std::int32_t DictDeptZDImp(TCommandFrame& frame);
-std::int32_t DictDWSBImp(TCommandFrame& frame);
-std::int32_t DictDWLBImp(TCommandFrame& frame);
-std::int32_t DictDeptConRptImp(TCommandFrame& frame);
-std::int32_t DictDGImp(TCommandFrame& frame);
-std::int32_t DictFXImp(TCommandFrame& frame);
+std::int32_t RunDictDWZDImp(TCommandFrame& frame);
+std::int32_t RunDictLBZDImp(TCommandFrame& frame);
+std::int32_t RunDictDeptZDImp(TCommandFrame& frame);
+std::int32_t RunDictDWSBImp(TCommandFrame& frame);
+std::int32_t RunDictDWLBImp(TCommandFrame& frame);
+std::int32_t RunDictDeptConRptImp(TCommandFrame& frame);
+std::int32_t RunDictDGImp(TCommandFrame& frame);
+std::int32_t RunDictFXImp(TCommandFrame& frame);

@@ -104,19 +104,19 @@ std::int32_t RunFormulaDeletion(TCommandFrame& frame, const TKindDeletion (&kind
 std::int32_t RunDIYEXPIMP(TCommandFrame& frame) { return RunFormulaImport(frame, 8); }
 std::int32_t RunMASTERADDGSIMP(TCommandFrame& frame) { return RunFormulaImport(frame, 9); }
 
-std::int32_t DeleteUnitFormulas(TCommandFrame& frame) {
+std::int32_t RunDeleteDWEXP(TCommandFrame& frame) {
   static const TKindDeletion kinds[2] = {{3, "MVTLMS_MVTLDLD_1", "HZDWGS"}, {4, "MVTLMS_MVTLDLD_3", "HZDWJY"}};
   return RunFormulaDeletion<TDwbbDlg>(frame, kinds, "MVTLMS_MVTLDLD_5", "MVTLMS_MVTLDLD_6", "MVTLMS_MVTLDLD_7",
                                       "HZDWQX", "DWZD_BH");
 }
 
-std::int32_t DeleteCategoryFormulas(TCommandFrame& frame) {
+std::int32_t RunDeleteHZEXP(TCommandFrame& frame) {
   static const TKindDeletion kinds[2] = {{5, "MVTLMS_MVTLDH_2", "HZLBGS"}, {6, "MVTLMS_MVTLDH_4", "HZLBJY"}};
   return RunFormulaDeletion<TOpenLbTabDailog>(frame, kinds, "Public_41", "MVTLMS_MVTLDH_6", "MVTLMS_MVTLDH_7",
                                               "HZLBQX", "LBZD_BH");
 }
 
-std::int32_t DeleteDeptFormulas(TCommandFrame& frame) {
+std::int32_t RunDeleteDeptEXP(TCommandFrame& frame) {
   static const TKindDeletion kinds[2] = {{7, "Public_28", "HZBMGS"}, {8, "Public_29", "HZBMJY"}};
   return RunFormulaDeletion<TOpenDeptRptDlg>(frame, kinds, "Public_42", "Public_30", "MVTLMS_MVTLDLD_7", "HZBMQX",
                                              "BMZD_BH");

@@ -15,6 +15,6 @@ std::int32_t RunMASTERADDGSIMP(TCommandFrame& frame);
 // MVTL_DeleteDWEXP (Kind 3 HZDWGS, 4 HZDWJY), MVTL_DeleteHZEXP (5 HZLBGS,
 // 6 HZLBJY), MVTL_DeleteDeptEXP (7 HZBMGS, 8 HZBMJY). Another kind does
 // nothing and shows nothing.
-std::int32_t DeleteUnitFormulas(TCommandFrame& frame);
-std::int32_t DeleteCategoryFormulas(TCommandFrame& frame);
-std::int32_t DeleteDeptFormulas(TCommandFrame& frame);
+std::int32_t RunDeleteDWEXP(TCommandFrame& frame);
+std::int32_t RunDeleteHZEXP(TCommandFrame& frame);
+std::int32_t RunDeleteDeptEXP(TCommandFrame& frame);

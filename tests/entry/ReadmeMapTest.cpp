@@ -2,6 +2,7 @@
 // by, stay true to the tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -36,6 +37,25 @@ TEST(Readme, TheCommandMapNamesEveryCommandAndFilesThatExist) {
   for (std::sregex_iterator it(map.begin(), map.end(), path), end; it != end; ++it, ++paths)
     EXPECT_TRUE(fs::exists(fs::path(MVTL_SOURCE_DIR) / (*it)[1].str())) << (*it)[1].str() << " does not exist";
   EXPECT_GT(paths, 35);
+}
+
+// The map's naming rule holds in the command table: each command runs the
+// body named Run + its name without "MVTL_" and underscores.
+TEST(Readme, EveryCommandRunsTheBodyTheNamingRuleGives) {
+  std::ifstream in(fs::path(MVTL_SOURCE_DIR) / "entry" / "Ifmosvantrel.cpp", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string table = text.str();
+  for (std::string_view command : kCommandNames) {
+    std::string name(command);
+    if (name == "MVTL_SINK" || name == "MVTL_UNITDATASTATU") continue;  // no body; the status query's second name
+    const size_t at = table.find("MVTL_COMMAND(" + name + ")");
+    ASSERT_NE(at, std::string::npos) << name;
+    std::string body = name.rfind("MVTL_", 0) == 0 ? name.substr(5) : name;
+    body.erase(std::remove(body.begin(), body.end(), '_'), body.end());
+    const std::string line = table.substr(at, table.find('\n', at) - at);
+    EXPECT_NE(line.find(", Run" + body + ");"), std::string::npos) << line;
+  }
 }
 
 TEST(Readme, TheLayoutTableNamesEveryFolder) {
