@@ -71,7 +71,7 @@ std::unique_ptr<TAppClient> MakeClient(const TDatabaseOptions& options) {
   if (options.PgConnInfo.empty() && !FileExists(path))
     throw EDbError("no database " + path + " (make one with mvtl init)");
   // SQLite would take an empty file for a new database and write into it.
-  if (options.PgConnInfo.empty() && std::filesystem::file_size(path) == 0)
+  if (options.PgConnInfo.empty() && std::filesystem::file_size(PathFromUtf8(path)) == 0)
     throw EDbError(path + " was not made by mvtl init");
   if (!options.PgConnInfo.empty()) {
     client->OpenPostgreSQL(options.PgConnInfo);

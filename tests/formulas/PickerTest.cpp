@@ -181,7 +181,7 @@ TEST_P(ImportLog, ALogThatCannotBeSavedSaysWhy) {
   TwBBZR50Result log(nullptr);
   log.Client = &Client();
   log.Memo->Lines().Add("0101     ZCFZ        done");
-  const std::string file = (dir / "no-such-folder" / "log.txt").string();
+  const std::string file = Utf8FromPath(dir / "no-such-folder" / "log.txt");
   desktop.OnForm("wBBZR50Result", [&](TUser& user) {
     user.Click("BtnSave");  // the error is shown and the window stays open
     user.Click("btnClose");
