@@ -137,11 +137,12 @@ make_exchange_file() {
 make_package() {
   local top=$build/package/mosvantrel-win32
   rm -rf "$build/package" "$package"
-  mkdir -p "$top/bin" "$top/share/mosvantrel/lang"
+  mkdir -p "$top/bin" "$top/share/mosvantrel/lang" "$top/include"
   cp "$build"/bin/{mvtl.exe,Mosvantrel.dll,mvtl_platform.dll,libstdc++-6.dll,libgcc_s_dw2-1.dll,libwinpthread-1.dll} \
      "$top/bin/"
   $mingw-strip --strip-unneeded "$top"/bin/*
   cp "$root"/data/lang/* "$top/share/mosvantrel/lang/"
+  cp "$root/include/mosvantrel.h" "$top/include/"
   sed 's/$/\r/' "$root/docs/README-Windows.txt" >"$top/README.txt"
   (cd "$build/package" && zip -qrX "$package" mosvantrel-win32)
   echo "package: $package, $(du -k "$package" | cut -f1) kB"
@@ -159,6 +160,9 @@ check_package() {
   rm -f "$prefix/dosdevices/z:"
   mkdir -p "$prefix/drive_c/财务软件" "$prefix/drive_c/host"
   unzip -q "$package" -d "$prefix/drive_c/财务软件"
+  # The shipped header declares what a C host calls.
+  printf '#include "mosvantrel.h"\nint main(void) { THostParam p = {0}; return MVTL_SINK(&p); }\n' |
+    $mingw-gcc-posix -std=c11 -Wall -Werror -fsyntax-only -I"$prefix/drive_c/财务软件/mosvantrel-win32/include" -x c -
   cp "$build/bin/stdcall-host.exe" "$prefix/drive_c/host/"
   for l in "${code_page_locales[@]}"; do
     (cd "$prefix/drive_c" && LC_ALL=$l WINEPREFIX=$prefix "$wine" "$folder\\mosvantrel-win32\\bin\\mvtl.exe" demo \
