@@ -13,34 +13,12 @@
 #include "checking/Chkimpdata.h"
 #include "platform/vcl/Encoding.h"
 #include "tests/checking/CheckFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/StatementSweep.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A folder holding the format-change file (its name is a language text).
-class TFmtFolder {
- public:
-  TFmtFolder() {
-    FPath = fs::temp_directory_path() / fs::path("mvtl-chk-" + std::to_string(::getpid()) + "-" +
-                                                 std::to_string(Counter()++));
-    fs::create_directories(FPath);
-  }
-  ~TFmtFolder() {
-    std::error_code ec;
-    fs::remove_all(FPath, ec);
-  }
-  std::string Folder() const { return FPath.string() + "/"; }
-  void Write(const std::string& name, const std::string& text) const { std::ofstream(FPath / name) << text; }
-
- private:
-  static int& Counter() {
-    static int n = 0;
-    return n;
-  }
-  fs::path FPath;
-};
 
 std::string Section(int n, const std::string& body) { return "[BB-" + std::to_string(n) + "]\n" + body + "\n"; }
 
@@ -60,7 +38,7 @@ class FormatChangeFile : public ::testing::Test {
   }
   TTestLang FLang{TTestLang::kEnglish};
   TAppClient FClient;
-  TFmtFolder FDir;
+  TTempFolder FDir{"mvtl-chk"};  // holds the format-change file, named by a language text
   std::string FName;
 };
 
@@ -91,7 +69,7 @@ TEST_F(FormatChangeFile, ReadsAtMostAThousandChanges) {
 TEST_F(FormatChangeFile, EmptyFolderReadsNoFileEvenInTheCurrentDirectory) {
   FDir.Write(FName, Section(1, "BBBH=R1"));
   const std::string saved = fs::current_path().string();
-  fs::current_path(FDir.Folder());
+  fs::current_path(FDir.Path());
   TChkImpData checker(&FClient, "");
   fs::current_path(saved);
   EXPECT_TRUE(checker.FormatChanges().empty());
@@ -190,7 +168,7 @@ MVTL_DB_TEST(ShiftTest);
 class FormatChangeMatchTest : public CheckTest {};
 
 TEST_P(FormatChangeMatchTest, WholeUnitCodesAndExactReportCode) {
-  TFmtFolder dir;
+  TTempFolder dir{"mvtl-chk"};
   dir.Write(T("TCID_TCID_1"), Section(1, "BBBH=R1\nDWBH=0101 0102\nH=5\nCH=3") +
                                   Section(2, "BBBH=r1\nDWBH=0101 01 010\nH=5\nCH=1") +
                                   Section(3, "BBBH=R1\nDWBH=010 01\nH=5\nCH=0\nL=3\nCL=1"));
@@ -207,7 +185,7 @@ TEST_P(FormatChangeMatchTest, WholeUnitCodesAndExactReportCode) {
 }
 
 TEST_P(FormatChangeMatchTest, AmountUnitReportMatchesBySubmittedCodeAndRepeats) {
-  TFmtFolder dir;
+  TTempFolder dir{"mvtl-chk"};
   dir.Write(T("TCID_TCID_1"), Section(1, "BBBH=R1\nDWBH=0101\nH=3\nCH=2"));
   AddReport("R12", kPeriod);
   Put({3, 2, {}, 1.0}, "0101", "R12");
@@ -423,7 +401,7 @@ MVTL_DB_TEST(CompactTest);
 class DoCheckTest : public CheckTest {};
 
 TEST_P(DoCheckTest, StepsRunInOrderAndLinesStartWithFixedColumns) {
-  TFmtFolder dir;
+  TTempFolder dir{"mvtl-chk"};
   dir.Write(T("TCID_TCID_1"), Section(1, "BBBH=R1\nDWBH=0101\nL=4\nCL=1"));
   AddRegion("H", 14, 3, "K");
   Put({14, 2, {}, 1.0, "K1"});

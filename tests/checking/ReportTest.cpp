@@ -13,27 +13,9 @@
 #include "platform/vcl/Paths.h"
 #include "platform/vcl/TestDesktop.h"
 #include "tests/checking/CheckFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-class TTempDir {
- public:
-  TTempDir() {
-    FPath = CreateTempFolder("mvtl-chkrep");
-  }
-  ~TTempDir() {
-    std::error_code ec;
-    fs::remove_all(FPath, ec);
-  }
-  std::string File(const std::string& name) const { return FPath + "/" + name; }
-
- private:
-  std::string FPath;
-};
-
-}  // namespace
 
 class CheckReportTest : public CheckTest {
  protected:
@@ -47,13 +29,13 @@ class CheckReportTest : public CheckTest {
     return checker;
   }
   TTestDesktop FDesktop;
-  TTempDir FDir;
+  TTempFolder FDir{"mvtl-chkrep"};
 };
 
 TEST_P(CheckReportTest, FileHoldsHeadingAndFindingsWithCrLfAndIsOpened) {
   auto checker = CheckerWithOneFinding("202512");
   const std::string finding = checker->Findings()[0];
-  const std::string path = FDir.File("report.txt");
+  const std::string path = FDir.Folder() + "report.txt";
   FDesktop.Save(path);
   checker.reset();
 
@@ -87,10 +69,10 @@ TEST_P(CheckReportTest, NoFindingsShowsNothing) {
 }
 
 TEST_P(CheckReportTest, ExistingFileAsksReadOnlyFileIsRefused) {
-  const std::string readOnly = FDir.File("locked.txt");
-  const std::string existing = FDir.File("old.txt");
+  const std::string readOnly = FDir.Folder() + "locked.txt";
+  const std::string existing = FDir.Folder() + "old.txt";
   WriteFileBytes(readOnly, "keep");
-  ::chmod(readOnly.c_str(), 0444);
+  fs::permissions(PathFromUtf8(readOnly), fs::perms(0444));
   WriteFileBytes(existing, "old");
   auto checker = CheckerWithOneFinding();
   FDesktop.Save(readOnly);  // refused with a warning, the dialog asks again
@@ -108,16 +90,16 @@ TEST_P(CheckReportTest, FileThatCannotBeWrittenShowsTheErrorBoxWithItsCause) {
     std::string Path, Key, Cause, Period;  // one checker per period
   };
   std::vector<TCase> cases = {
-      {FDir.File("missing-folder/report.txt"), "TCID_SCM_8", "Public_FileCauseNoFolder", kPeriod}};
+      {FDir.Folder() + "missing-folder/report.txt", "TCID_SCM_8", "Public_FileCauseNoFolder", kPeriod}};
 #ifndef _WIN32
-  std::filesystem::create_symlink("/dev/full", FDir.File("full.txt"));  // only Linux has a full device
-  cases.push_back({FDir.File("full.txt"), "TCID_SCM_10", "Public_FileCauseNoSpace", "202512"});
+  std::filesystem::create_symlink("/dev/full", FDir.Folder() + "full.txt");  // only Linux has a full device
+  cases.push_back({FDir.Folder() + "full.txt", "TCID_SCM_10", "Public_FileCauseNoSpace", "202512"});
 #endif
   for (const TCase& c : cases) {
     const std::size_t shown = FDesktop.Boxes().size();
     auto checker = CheckerWithOneFinding(c.Period);
     FDesktop.Save(c.Path);
-    const bool asks = std::filesystem::exists(c.Path);  // the overwrite question is a box too
+    const bool asks = fs::exists(PathFromUtf8(c.Path));  // the overwrite question is a box too
     if (asks) FDesktop.Box(IDYES);
     FDesktop.Box(IDOK);
     checker.reset();

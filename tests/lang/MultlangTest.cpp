@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,27 +17,13 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Paths.h"
+#include "tests/support/TempFolder.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    FPath = CreateTempFolder("mvtl-lang");
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(FPath, ec);
-  }
-  const fs::path& Path() const { return FPath; }
-  std::string Folder() const { return FPath.string() + "/"; }
-
- private:
-  fs::path FPath;
-};
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
@@ -87,7 +75,7 @@ class LangFolder : public ::testing::Test {
     lang.SetPath(dir.Folder());
   }
 
-  TempDir dir;
+  TTempFolder dir{"mvtl-lang"};
   TMultLang lang{nullptr};
 };
 
@@ -101,7 +89,7 @@ TEST_F(LangFolder, NothingIsReadBeforeAFolderIsSet) {
 }
 
 TEST_F(LangFolder, ReadsTheChineseFileFromItsLegacyEncoding) {
-  lang.SetPath(dir.Path().string());  // no trailing separator: one is added
+  lang.SetPath(Utf8FromPath(dir.Path()));  // no trailing separator: one is added
   EXPECT_EQ(lang.GetPath(), dir.Folder());
   EXPECT_EQ(lang.GetCurrentLanguagesID(), "1");
   EXPECT_EQ(lang.GetCurrentLangFileSuffix(), "Gbk");
@@ -371,35 +359,38 @@ class FileOperations : public ::testing::Test {
       unsetenv("XDG_DATA_HOME");
   }
 #endif
-  std::string Work(const std::string& name) const { return (dir.Path() / "work" / name).string(); }
+  // A file of the work folder as the library takes it (UTF-8 text) and as
+  // the test reaches it.
+  std::string Work(const std::string& name) const { return Utf8FromPath(WorkPath(name)); }
+  fs::path WorkPath(const std::string& name) const { return dir.Path() / "work" / PathFromUtf8(name); }
   fs::path Trash(const std::string& rest) const { return dir.Path() / "share" / "Trash" / rest; }
 
-  TempDir dir;
+  TTempFolder dir{"mvtl-lang"};
   TMultLang lang{nullptr};
   std::string savedDataHome;
   bool hadDataHome = false;
 };
 
 TEST_F(FileOperations, CopyRenameAndMove) {
-  WriteBytes(Work("b.txt"), "old");
+  WriteBytes(WorkPath("b.txt"), "old");
   EXPECT_TRUE(lang.FileOperation(0, Work("a.txt"), Work("b.txt"), 0));  // replaces without asking
-  EXPECT_EQ(ReadBytes(Work("b.txt")), "alpha");
-  EXPECT_TRUE(fs::exists(Work("a.txt")));
+  EXPECT_EQ(ReadBytes(WorkPath("b.txt")), "alpha");
+  EXPECT_TRUE(fs::exists(WorkPath("a.txt")));
 
-  fs::create_directories(Work("sub"));
+  fs::create_directories(WorkPath("sub"));
   EXPECT_TRUE(lang.FileOperation(0, Work("a.txt"), Work("sub"), 0));  // into a folder
-  EXPECT_EQ(ReadBytes(fs::path(Work("sub")) / "a.txt"), "alpha");
+  EXPECT_EQ(ReadBytes(WorkPath("sub") / "a.txt"), "alpha");
 
   EXPECT_TRUE(lang.FileOperation(0, Work("a.txt"), "c.txt", 1));  // a bare name stays in the folder
-  EXPECT_FALSE(fs::exists(Work("a.txt")));
-  EXPECT_EQ(ReadBytes(Work("c.txt")), "alpha");
+  EXPECT_FALSE(fs::exists(WorkPath("a.txt")));
+  EXPECT_EQ(ReadBytes(WorkPath("c.txt")), "alpha");
   EXPECT_FALSE(lang.FileOperation(0, Work("c.txt"), Work("b.txt"), 1));  // rename never overwrites
-  EXPECT_TRUE(fs::exists(Work("c.txt")));
+  EXPECT_TRUE(fs::exists(WorkPath("c.txt")));
 
-  fs::create_directories(Work("other"));
+  fs::create_directories(WorkPath("other"));
   EXPECT_TRUE(lang.FileOperation(0, Work("c.txt"), Work("other"), 2));
-  EXPECT_EQ(ReadBytes(fs::path(Work("other")) / "c.txt"), "alpha");
-  EXPECT_FALSE(fs::exists(Work("c.txt")));
+  EXPECT_EQ(ReadBytes(WorkPath("other") / "c.txt"), "alpha");
+  EXPECT_FALSE(fs::exists(WorkPath("c.txt")));
 }
 
 TEST_F(FileOperations, RefusesWhatItCannotDo) {
@@ -411,26 +402,33 @@ TEST_F(FileOperations, RefusesWhatItCannotDo) {
   // Names are literal: a pattern matches nothing.
   EXPECT_FALSE(lang.FileOperation(0, Work("*.txt"), "", 3));
   EXPECT_FALSE(lang.FileOperation(0, Work("?.txt"), Work("x.txt"), 0));
-  EXPECT_TRUE(fs::exists(Work("a.txt")));
+  EXPECT_TRUE(fs::exists(WorkPath("a.txt")));
 }
 
 #ifdef _WIN32
 TEST_F(FileOperations, DeleteGoesToTheRecycleBinWithoutAsking) {
   EXPECT_TRUE(lang.FileOperation(0, Work("a.txt"), "", 3));
-  EXPECT_FALSE(fs::exists(Work("a.txt")));
+  EXPECT_FALSE(fs::exists(WorkPath("a.txt")));
 }
 #else
 TEST_F(FileOperations, DeleteMovesToTheUsersTrash) {
   EXPECT_TRUE(lang.FileOperation(0, Work("a.txt"), "", 3));
-  EXPECT_FALSE(fs::exists(Work("a.txt")));
+  EXPECT_FALSE(fs::exists(WorkPath("a.txt")));
   EXPECT_EQ(ReadBytes(Trash("files/a.txt")), "alpha");
   const std::string info = ReadBytes(Trash("info/a.txt.trashinfo"));
-  EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + Work("a.txt") + "\nDeletionDate=", 0), 0u) << info;
+  // The path is URL-escaped: the test's folder is named in Chinese.
+  std::string escaped;
+  for (unsigned char c : Work("a.txt")) {
+    static const char* hex = "0123456789ABCDEF";
+    if (std::isalnum(c) || std::strchr("/-._~", c)) escaped += static_cast<char>(c);
+    else escaped += std::string("%") + hex[c >> 4] + hex[c & 15];
+  }
+  EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + escaped + "\nDeletionDate=", 0), 0u) << info;
   EXPECT_EQ(info.size(), info.find("DeletionDate=") + 13 + 19 + 1);  // YYYY-MM-DDThh:mm:ss and a line end
 
   // A second item of the same name keeps the first; a name needing escapes is escaped.
-  WriteBytes(Work("a.txt"), "again");
-  fs::create_directories(Work("两 个"));
+  WriteBytes(WorkPath("a.txt"), "again");
+  fs::create_directories(WorkPath("两 个"));
   EXPECT_TRUE(lang.FileOperation(0, Work("a.txt"), "", 3));
   EXPECT_TRUE(lang.FileOperation(0, Work("两 个"), "", 3));
   EXPECT_EQ(ReadBytes(Trash("files/a.txt")), "alpha");

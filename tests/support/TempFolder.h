@@ -9,6 +9,8 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -28,6 +30,17 @@ class TTempFolder {
   TTempFolder& operator=(const TTempFolder&) = delete;
 
   const std::filesystem::path& Path() const { return FPath; }
+  // The folder as UTF-8 text with its trailing separator, for the calls that
+  // take text paths, and files written and read in it.
+  std::string Folder() const { return Utf8FromPath(FPath) + "/"; }
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(FPath / PathFromUtf8(name), std::ios::binary) << bytes;
+    return Folder() + name;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(FPath / PathFromUtf8(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
 
  private:
   std::filesystem::path FRoot;

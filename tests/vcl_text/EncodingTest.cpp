@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vcl/System.h"
-#include "tests/vcl_text/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #ifndef _WIN32
 #include <iconv.h>
@@ -166,7 +166,7 @@ TEST(Encoding, WidthPaddingAndCuttingNeverSplitACharacter) {
 }
 
 TEST(Encoding, FilesAreReadDecodedAndFailuresNameTheFile) {
-  TempDir dir;
+  TTempFolder dir("mvtl-text");
   EXPECT_EQ(ReadFileText(dir.Write("gb.txt", kChineseGb + "\r\n"), TCodePage::Gb18030), kChinese + "\r\n");
   EXPECT_EQ(ReadFileText(dir.Write("bom.txt", "\xEF\xBB\xBF" + kChinese), TCodePage::Gb18030), kChinese);
   const std::string bad = dir.Write("bad.txt", "ok\n\xE9t\xE9\n");
@@ -179,14 +179,14 @@ TEST(Encoding, FilesAreReadDecodedAndFailuresNameTheFile) {
   }
 
   try {
-    ReadFileText(dir.Path() + "missing.txt", TCodePage::Utf8);
+    ReadFileText(dir.Folder() + "missing.txt", TCodePage::Utf8);
     FAIL() << "no exception";
   } catch (const EFOpenError& e) {
     EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos);
   }
-  EXPECT_THROW(ReadFileText(dir.Path(), TCodePage::Utf8), EFOpenError);  // a directory
-  EXPECT_THROW(WriteFileText(dir.Path() + "no/such/dir.txt", "x", TCodePage::Utf8), EFCreateError);
+  EXPECT_THROW(ReadFileText(dir.Folder(), TCodePage::Utf8), EFOpenError);  // a directory
+  EXPECT_THROW(WriteFileText(dir.Folder() + "no/such/dir.txt", "x", TCodePage::Utf8), EFCreateError);
 
-  WriteFileText(dir.Path() + "out.txt", kChinese, TCodePage::Gb18030);
+  WriteFileText(dir.Folder() + "out.txt", kChinese, TCodePage::Gb18030);
   EXPECT_EQ(dir.Read("out.txt"), kChineseGb);
 }

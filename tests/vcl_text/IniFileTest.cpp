@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/vcl_text/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ std::vector<std::string> LinesOf(const TStringList& list) { return {list.begin()
 }  // namespace
 
 TEST(IniFile, ReadStringFollowsProfileRules) {
-  TempDir dir;
+  TTempFolder dir("mvtl-text");
   const TIniFile ini(dir.Write("d.inf", kFixture), TCodePage::Utf8);
   struct Case {
     const char* section;
@@ -65,11 +65,11 @@ TEST(IniFile, ReadStringFollowsProfileRules) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ini.ReadString(c.section, c.key, "dflt"), c.expected) << c.section << "/" << c.key;
-  EXPECT_EQ(ini.FileName(), dir.Path() + "d.inf");
+  EXPECT_EQ(ini.FileName(), dir.Folder() + "d.inf");
 }
 
 TEST(IniFile, IntegersSectionsAndKeyLists) {
-  TempDir dir;
+  TTempFolder dir("mvtl-text");
   const TIniFile ini(dir.Write("d.inf", kFixture + "\n[Num]\nA=12\nB= -7 \nC=1.5\nD=0x10\nE=99999999999\nF=\n"),
                      TCodePage::Gb18030);
   const struct {
@@ -99,8 +99,8 @@ TEST(IniFile, IntegersSectionsAndKeyLists) {
 }
 
 TEST(IniFile, MissingFileGivesDefaultsAndTheCodePageIsTheReaders) {
-  TempDir dir;
-  const TIniFile missing(dir.Path() + "none.ini", TCodePage::Gb18030);
+  TTempFolder dir("mvtl-text");
+  const TIniFile missing(dir.Folder() + "none.ini", TCodePage::Gb18030);
   EXPECT_EQ(missing.ReadString("CurrentLanguages", "LangID", "1"), "1");
   EXPECT_EQ(missing.ReadInteger("a", "b", 7), 7);
   EXPECT_FALSE(missing.SectionExists("a"));
@@ -124,7 +124,7 @@ TEST(IniFile, MissingFileGivesDefaultsAndTheCodePageIsTheReaders) {
 }
 
 TEST(IniFile, WriteChangesOnlyItsOwnLine) {
-  TempDir dir;
+  TTempFolder dir("mvtl-text");
   const std::string original =
       "; header comment\r\n"
       "[A]\r\n"
@@ -155,16 +155,16 @@ TEST(IniFile, WriteChangesOnlyItsOwnLine) {
     ini.WriteString(c.section, c.key, c.value);
     EXPECT_EQ(dir.Read("w.ini"), c.expected) << c.why;
     EXPECT_EQ(ini.ReadString(c.section, c.key, "dflt"), c.value) << c.why;
-    EXPECT_EQ(TIniFile(dir.Path() + "w.ini", TCodePage::Utf8).ReadString(c.section, c.key, "dflt"), c.value) << c.why;
+    EXPECT_EQ(TIniFile(dir.Folder() + "w.ini", TCodePage::Utf8).ReadString(c.section, c.key, "dflt"), c.value) << c.why;
   }
 }
 
 TEST(IniFile, WriteCreatesKeepsEncodingAndSeesOtherWriters) {
-  TempDir dir;
-  TIniFile created(dir.Path() + "RptDefineLangs.ini", TCodePage::Utf8);
+  TTempFolder dir("mvtl-text");
+  TIniFile created(dir.Folder() + "RptDefineLangs.ini", TCodePage::Utf8);
   created.WriteInteger("CurrentLanguages", "LangID", 2);
   EXPECT_EQ(dir.Read("RptDefineLangs.ini"), "[CurrentLanguages]\r\nLangID=2\r\n");
-  EXPECT_EQ(TIniFile(dir.Path() + "RptDefineLangs.ini", TCodePage::Utf8).ReadInteger("CurrentLanguages", "LangID", 1), 2);
+  EXPECT_EQ(TIniFile(dir.Folder() + "RptDefineLangs.ini", TCodePage::Utf8).ReadInteger("CurrentLanguages", "LangID", 1), 2);
 
   // An LF file stays LF; a GB18030 file gets its new text in GB18030.
   TIniFile gb(dir.Write("gb.ini", "[Misc]\nMSG_A=\xD6\xD0\n"), TCodePage::Gb18030);
@@ -173,13 +173,13 @@ TEST(IniFile, WriteCreatesKeepsEncodingAndSeesOtherWriters) {
 
   // A line another writer added after this object read the file survives.
   TIniFile first(dir.Write("shared.ini", "[S]\na=1\n"), TCodePage::Utf8);
-  TIniFile(dir.Path() + "shared.ini", TCodePage::Utf8).WriteString("S", "b", "2");
+  TIniFile(dir.Folder() + "shared.ini", TCodePage::Utf8).WriteString("S", "b", "2");
   first.WriteString("S", "c", "3");
   EXPECT_EQ(dir.Read("shared.ini"), "[S]\na=1\nb=2\nc=3\n");
 }
 
 TEST(IniFile, WriteRefusesWhatCannotBeReadBack) {
-  TempDir dir;
+  TTempFolder dir("mvtl-text");
   const std::string original = "[S]\r\nk=v\r\n";
   TIniFile ini(dir.Write("r.ini", original), TCodePage::Utf8);
   const struct {
@@ -194,6 +194,6 @@ TEST(IniFile, WriteRefusesWhatCannotBeReadBack) {
   EXPECT_EQ(dir.Read("r.ini"), original);
   EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
 
-  TIniFile unwritable(dir.Path() + "no/dir/x.ini", TCodePage::Utf8);
+  TIniFile unwritable(dir.Folder() + "no/dir/x.ini", TCodePage::Utf8);
   EXPECT_THROW(unwritable.WriteString("S", "k", "v"), EFCreateError);
 }

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tests/vcl_text/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 TEST(Paths, SplittingAndChangingNames) {
   struct Case {
@@ -76,15 +76,15 @@ TEST(Paths, BareFileNames) {
 }
 
 TEST(Paths, CaseInsensitiveLookUpPrefersTheExactNameAndStaysInTheFolder) {
-  TempDir dir;
+  TTempFolder dir("mvtl-text");
   dir.Write("DATA.TXT", "1");
 #ifndef _WIN32
   dir.Write("Data.txt", "2");  // a second name only where letter case tells names apart
 #endif
   dir.Write("other.dat", "3");
-  std::filesystem::create_directory(dir.Path() + "Sub");
-  TempDir outside;
-  outside.Write("secret.txt", "x");
+  std::filesystem::create_directory(dir.Path() / "Sub");
+  // A file beside the folder, which a name may not reach by climbing out.
+  std::ofstream(dir.Path().parent_path() / "secret.txt") << "x";
 
   struct Case {
     std::string name;
@@ -96,7 +96,7 @@ TEST(Paths, CaseInsensitiveLookUpPrefersTheExactNameAndStaysInTheFolder) {
       {"data.txt", "data.txt"},
       {"OTHER.DAT", "OTHER.DAT"},
       {"C:other.dat", ""},
-      {"..\\" + std::filesystem::path(outside.Path()).parent_path().filename().string() + "\\secret.txt", ""},
+      {"..\\secret.txt", ""},
 #else
       {"Data.txt", "Data.txt"},   // exact name wins
       {"data.txt", "DATA.TXT"},   // first match in byte order
@@ -104,12 +104,12 @@ TEST(Paths, CaseInsensitiveLookUpPrefersTheExactNameAndStaysInTheFolder) {
 #endif
       {"sub", ""},                // a directory is no file
       {"missing.txt", ""},
-      {"../" + std::filesystem::path(outside.Path()).parent_path().filename().string() + "/secret.txt", ""},
+      {"../secret.txt", ""},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(FindFileCaseInsensitive(dir.Path(), c.name), c.found) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(FindFileCaseInsensitive(dir.Folder(), c.name), c.found) << c.name;
 
-  const std::string folderNoSlash = dir.Path().substr(0, dir.Path().size() - 1);
+  const std::string folderNoSlash = dir.Folder().substr(0, dir.Folder().size() - 1);
 #ifdef _WIN32
   const std::string found = "other.DAT";
 #else
@@ -120,27 +120,27 @@ TEST(Paths, CaseInsensitiveLookUpPrefersTheExactNameAndStaysInTheFolder) {
 }
 
 TEST(Paths, FilesDirectoriesAndTheCurrentDirectory) {
-  TempDir dir;
+  TTempFolder dir("mvtl-text");
   const std::string file = dir.Write("f.txt", "x");
   EXPECT_TRUE(FileExists(file));
-  EXPECT_FALSE(FileExists(dir.Path()));
-  EXPECT_TRUE(DirectoryExists(dir.Path()));
+  EXPECT_FALSE(FileExists(dir.Folder()));
+  EXPECT_TRUE(DirectoryExists(dir.Folder()));
   EXPECT_FALSE(DirectoryExists(file));
   EXPECT_FALSE(FileExists(""));
 
   EXPECT_FALSE(IsReadOnlyFile(file));
-  ::chmod(file.c_str(), 0444);
+  std::filesystem::permissions(PathFromUtf8(file), std::filesystem::perms(0444));
   EXPECT_TRUE(IsReadOnlyFile(file));  // judged from the mode bits even for root
-  EXPECT_FALSE(IsReadOnlyFile(dir.Path() + "missing"));
-  ::chmod(file.c_str(), 0644);  // Windows deletes no read-only file
+  EXPECT_FALSE(IsReadOnlyFile(dir.Folder() + "missing"));
+  std::filesystem::permissions(PathFromUtf8(file), std::filesystem::perms(0644));  // Windows deletes no read-only file
 
   const std::string before = GetCurrentDir();
-  ASSERT_TRUE(SetCurrentDir(dir.Path()));
+  ASSERT_TRUE(SetCurrentDir(dir.Folder()));
   EXPECT_EQ(IncludeTrailingPathDelimiter(GetCurrentDir()),
-            IncludeTrailingPathDelimiter(std::filesystem::canonical(dir.Path()).string()));
+            IncludeTrailingPathDelimiter(Utf8FromPath(std::filesystem::canonical(dir.Path()))));
   EXPECT_TRUE(FileExists("f.txt"));
   ASSERT_TRUE(SetCurrentDir(before));
-  EXPECT_FALSE(SetCurrentDir(dir.Path() + "nope"));
+  EXPECT_FALSE(SetCurrentDir(dir.Folder() + "nope"));
 
   EXPECT_TRUE(DeleteFile(file));
   EXPECT_FALSE(DeleteFile(file));

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/vcl_text/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 std::vector<std::string> LinesOf(const TStringList& list) { return {list.begin(), list.end()}; }
@@ -100,23 +100,23 @@ TEST(StringList, NamesAndValues) {
 }
 
 TEST(StringList, FilesLoadDecodedAndSaveWithCrLf) {
-  TempDir dir;
+  TTempFolder dir("mvtl-text");
   TStringList list;
   list.LoadFromFile(dir.Write("gb.txt", "\xD6\xD0\r\nx\ry\n"), TCodePage::Gb18030);
   EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"\xE4\xB8\xAD", "x", "y"}));
 
-  list.SaveToFile(dir.Path() + "out.txt", TCodePage::Gb18030);
+  list.SaveToFile(dir.Folder() + "out.txt", TCodePage::Gb18030);
   EXPECT_EQ(dir.Read("out.txt"), "\xD6\xD0\r\nx\r\ny\r\n");
-  list.SaveToFile(dir.Path() + "out.txt");
+  list.SaveToFile(dir.Folder() + "out.txt");
   EXPECT_EQ(dir.Read("out.txt"), "\xE4\xB8\xAD\r\nx\r\ny\r\n");
 
   try {
-    list.LoadFromFile(dir.Path() + "absent.inf", TCodePage::Gb18030);
+    list.LoadFromFile(dir.Folder() + "absent.inf", TCodePage::Gb18030);
     FAIL() << "no exception";
   } catch (const EFOpenError& e) {
     EXPECT_NE(std::string(e.what()).find("absent.inf"), std::string::npos);
   }
-  EXPECT_THROW(list.LoadFromFile(dir.Path() + "out.txt", TCodePage::Gb18030), EDecodeError);  // UTF-8 bytes
+  EXPECT_THROW(list.LoadFromFile(dir.Folder() + "out.txt", TCodePage::Gb18030), EDecodeError);  // UTF-8 bytes
   EXPECT_EQ(list.Count(), 3);  // a failed load leaves the list as it was
-  EXPECT_THROW(list.SaveToFile(dir.Path() + "none/out.txt"), EFCreateError);
+  EXPECT_THROW(list.SaveToFile(dir.Folder() + "none/out.txt"), EFCreateError);
 }
