@@ -27,12 +27,13 @@ void CreateDatabase(TDbBackend& db, const std::string& year, const std::string& 
 // The newest year of a database made by init; one made before the year was
 // recorded gets `current` recorded, when given.
 std::string ExistingNewestYear(TDbBackend& db, const TDatabaseOptions& options, const std::string& current) {
-  std::string newest = NewestYear(db);
+  const std::string recorded = RecordedNewestYear(db);
+  const std::string newest = recorded.empty() ? InferredNewestYear(db) : recorded;
   if (!newest.empty()) {
     if (!current.empty() && current != newest)
       throw EDbError("the newest year of this database is " + newest + ", not " + current +
                      "; a later year is opened with: " + InitCommand(options, current));
-    if (RecordedNewestYear(db).empty()) RecordNewestYear(db, newest);
+    if (recorded.empty()) RecordNewestYear(db, newest);
     return newest;
   }
   if (current.empty())
@@ -48,13 +49,10 @@ std::string ExistingNewestYear(TDbBackend& db, const TDatabaseOptions& options, 
 // A database that holds tables, none of them ours, belongs to another
 // program: init adds nothing to it.
 bool IsForeignDatabase(TDbBackend& db) {
-  const std::string sql = db.Kind() == 2 ? "SELECT name FROM sqlite_master WHERE type = 'table'"
-                                         : "SELECT table_name FROM information_schema.tables "
-                                           "WHERE table_schema = current_schema()";
-  const TDataPacket tables = db.Query(sql);
-  for (const std::vector<TValue>& row : tables.Rows)
-    if (FindTable(std::get<std::string>(row.at(0)))) return false;
-  return !tables.Rows.empty();
+  const std::vector<std::string> tables = DatabaseTables(db);
+  for (const std::string& table : tables)
+    if (FindTable(table)) return false;
+  return !tables.empty();
 }
 
 }  // namespace

@@ -244,6 +244,16 @@ std::vector<std::string> CreateTableStatements(const TTableDef& table, const std
   return out;
 }
 
+std::vector<std::string> DatabaseTables(TDbBackend& db) {
+  const std::string sql = db.Kind() == 3 ? "SELECT table_name FROM information_schema.tables "
+                                           "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'"
+                                         : "SELECT name FROM sqlite_master WHERE type = 'table'";
+  std::vector<std::string> names;
+  for (const auto& row : db.Query(sql).Rows)
+    if (auto name = std::get_if<std::string>(&row.at(0))) names.push_back(UpperAscii(*name));
+  return names;
+}
+
 bool HasSchema(TDbBackend& db) {
   for (const auto& table : SchemaTables()) {
     if (table.Yearly) continue;

@@ -57,6 +57,9 @@ std::vector<std::string> CreateTableStatements(const TTableDef& table, const std
 // follow on SQLite only.
 std::vector<std::string> CreateTemporaryTableStatements(const TTableDef& table, const std::string& name, int dbKind);
 
+// The names of the database's own tables, in upper case.
+std::vector<std::string> DatabaseTables(TDbBackend& db);
+
 // True when the database holds every table that exists once per database,
 // as one made by CreateSchema does (the host's `mvtl init`).
 bool HasSchema(TDbBackend& db);

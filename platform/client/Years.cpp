@@ -21,15 +21,6 @@ bool IsYear(const std::string& s) {
   return s.size() == 4 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::vector<std::string> TableNames(TDbBackend& db) {
-  const std::string sql = db.Kind() == 3 ? "SELECT table_name FROM information_schema.tables "
-                                           "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'"
-                                         : "SELECT name FROM sqlite_master WHERE type = 'table'";
-  std::vector<std::string> names;
-  for (const auto& row : db.Query(sql).Rows) names.push_back(UpperAscii(TextOf(row.at(0))));
-  return names;
-}
-
 // The unsuffixed tables whose rows carry a period.
 constexpr const char* kDatedTables[] = {"HZBBZD", "LCBBZD", "HZDWSJ", "HZHZSJ", "HZDWBB", "RPTBMBB", "LCDYZD"};
 
@@ -44,7 +35,7 @@ std::string RecordedNewestYear(TDbBackend& db) {
 
 std::vector<std::string> SuffixedYears(TDbBackend& db) {
   std::set<std::string> years;
-  for (const std::string& name : TableNames(db)) {
+  for (const std::string& name : DatabaseTables(db)) {
     const TTableDef* table = FindTable(name);
     if (table && table->Yearly && name.size() == table->Name.size() + 4) years.insert(name.substr(table->Name.size()));
   }
@@ -73,7 +64,7 @@ void RecordNewestYear(TDbBackend& db, const std::string& year) {
 }
 
 bool HasYearTables(TDbBackend& db, const std::string& year, const std::string& newestYear) {
-  const std::vector<std::string> names = TableNames(db);
+  const std::vector<std::string> names = DatabaseTables(db);
   const std::string suffix = YearSuffix(year, newestYear);
   for (const auto& table : SchemaTables())
     if (table.Yearly && std::find(names.begin(), names.end(), table.Name + suffix) == names.end()) return false;

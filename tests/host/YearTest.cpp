@@ -16,7 +16,6 @@
 #include "host/PackageWriter.h"
 #include "platform/client/DbBackend.h"
 #include "platform/client/Schema.h"
-#include "platform/client/SqlText.h"
 #include "platform/vcl/Paths.h"
 #include "tests/host/HostRun.h"
 #include "tests/support/TempFolder.h"
@@ -66,14 +65,8 @@ class TInitTarget {
   }
   // Every table with its number of rows.
   std::map<std::string, long long> Snapshot() {
-    const std::string sql = FName.empty() ? "SELECT name FROM sqlite_master WHERE type = 'table'"
-                                          : "SELECT table_name FROM information_schema.tables "
-                                            "WHERE table_schema = 'public' AND table_type = 'BASE TABLE'";
     std::map<std::string, long long> tables;
-    for (const auto& row : Direct().Query(sql).Rows) {
-      const std::string name = mvtl::client::UpperAscii(std::get<std::string>(row.at(0)));
-      tables[name] = Count(name);
-    }
+    for (const std::string& name : mvtl::client::DatabaseTables(Direct())) tables[name] = Count(name);
     return tables;
   }
 
