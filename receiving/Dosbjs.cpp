@@ -225,7 +225,7 @@ std::string TSBJS::DoSaveTable() {
 
   // Receipt, removal of the earlier cells and the insert are one unit of
   // work: a report either arrives whole with its receipt or keeps what it had.
-  auto store = TClientTransaction::TryStart(*Client);
+  auto store = TClientTransaction::TryStartWhole(*Client);
   if (!store.Started()) return Texts.StoreFailed;
   // Two receives of one report at once take turns on PostgreSQL: each of
   // their statements sees only what was committed when it began, so the

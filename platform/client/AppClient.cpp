@@ -55,8 +55,20 @@ std::string Text(const TValue& v) {
 
 TDbBackend& TAppClient::Impl::Backend() {
   if (!Db) throw EDbError("the client is not connected to a database");
+  ++ServerCalls;
+  if (StagingEmptyPending && !InTrn) EmptyStagingNow();
   SendHeldRows();
   return *Db;
+}
+
+void TAppClient::Impl::EmptyStagingNow() {
+  StagingEmptyPending = false;
+  try {
+    Db->Script("TRUNCATE " + StagingTable);
+  } catch (const EDbError&) {
+    if (Db->Broken()) throw;
+    StagingEmptyPending = true;  // tried again at the next reach, or folded into the next transaction
+  }
 }
 
 bool TAppClient::Impl::Injected() {
@@ -66,8 +78,9 @@ bool TAppClient::Impl::Injected() {
 
 void TAppClient::Impl::NoteDoom() {
   // SQLite rolls a transaction back by itself on I/O errors, a full disk or
-  // a lost lock; whatever follows must not run outside it unnoticed.
-  if (InTrn && !Db->EngineInTransaction()) Doomed = true;
+  // a lost lock; whatever follows must not run outside it unnoticed. A
+  // whole transaction falls with any of its statements.
+  if (InTrn && (Whole || !Db->EngineInTransaction())) Doomed = true;
 }
 
 void TAppClient::Impl::ForgetTransactionState() {
@@ -76,8 +89,11 @@ void TAppClient::Impl::ForgetTransactionState() {
   // and so are statistics taken in it.
   if (StagingInTrn) StagingTable.clear();
   StagingInTrn = false;
+  StagingEmptyPending = (StagingEmptyPending || StagingEmptiedInTrn) && !StagingTable.empty();
+  StagingEmptiedInTrn = false;
   if (AnalysedInTrn) AnalysedStaging.clear();
   AnalysedInTrn = false;
+  Whole = false;
 }
 
 int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter) {
@@ -99,20 +115,27 @@ int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter)
     StatementError.clear();
     return 1;
   }
+  const bool empties = EmptiesStagingTable(one);
+  if (empties && !InTrn) {
+    // Saves the round trip: the next transaction, which fills the table, carries it.
+    StagingEmptyPending = true;
+    StatementError.clear();
+    return 1;
+  }
   TDbBackend& db = Backend();  // sends the rows held so far
   if (InTrn && Doomed) return refuse("the rows held for the staging table were refused: " + HeldRowsError);
   try {
-    if (EmptiesStagingTable(one)) {
+    TStatement truncate;
+    if (empties) {
       // The server never vacuums a temporary table: emptied by DELETE for
       // every report, it would grow by each report's rows and every later
       // report would scan them all.
-      TStatement truncate = one;
+      truncate = one;
       truncate.Text = "TRUNCATE " + StagingTable;
-      db.RunText(truncate, InTrn);
-      StatementError.clear();
-      return 1;
     }
-    db.RunText(one, InTrn && Postgres());
+    const TStatement& run = empties ? truncate : one;
+    if (InTrn && Whole) db.Defer(run.Text);
+    else db.RunText(run, InTrn && Postgres());
     StatementError.clear();
     return 1;
   } catch (const EDbError& e) {
@@ -165,35 +188,50 @@ bool Vouched(const TValue& v, const TColumnDef& column) {
   return false;
 }
 
-// A vouched value in COPY's text form.
-std::string CopyField(const TValue& v, const TColumnDef& column) {
-  if (IsNull(v)) return "\\N";
-  switch (column.Type) {
-    case TColType::Text: {
-      const std::string& s = std::get<std::string>(v);
-      std::string out;
-      out.reserve(s.size());
-      for (char c : s) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
+// A vouched number as the server reads it.
+std::string NumberText(const TValue& v, TColType type) {
+  if (type == TColType::Integer) return std::to_string(std::get<std::int64_t>(v));
+  double d = 0;
+  if (const auto* i = std::get_if<std::int64_t>(&v)) d = static_cast<double>(*i);
+  else d = std::get<double>(v);
+  if (d == 0) d = 0;  // the server's -0.0 literal is a numeric zero
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, d);
+  return std::string(buf, res.ptr);
+}
+
+// Rows of `width` values each as one insert of unnested arrays, a literal
+// for each column: vouched values in an array's text form.
+std::string UnnestInsert(const std::string& table, const std::string& columns,
+                         const std::vector<const TColumnDef*>& defs, const std::vector<TValue>& values) {
+  const size_t width = defs.size();
+  const size_t rows = width ? values.size() / width : 0;
+  std::string sql = "INSERT INTO " + table + " " + columns + " SELECT * FROM unnest(";
+  sql.reserve(sql.size() + values.size() * 12);
+  for (size_t c = 0; c < width; ++c) {
+    const TColumnDef& column = *defs[c];
+    sql += c ? ",'{" : "'{";
+    for (size_t r = 0; r < rows; ++r) {
+      if (r) sql += ',';
+      const TValue& v = values[r * width + c];
+      if (IsNull(v)) {
+        sql += "NULL";
+      } else if (column.Type != TColType::Text) {
+        sql += NumberText(v, column.Type);
+      } else {
+        sql += '"';
+        for (char ch : std::get<std::string>(v)) {
+          if (ch == '"' || ch == '\\') sql += '\\';
+          if (ch == '\'') sql += '\'';
+          sql += ch;
+        }
+        sql += '"';
       }
-      return out;
     }
-    case TColType::Integer: return std::to_string(std::get<std::int64_t>(v));
-    case TColType::Double: {
-      double d = 0;
-      if (const auto* i = std::get_if<std::int64_t>(&v)) d = static_cast<double>(*i);
-      else d = std::get<double>(v);
-      if (d == 0) d = 0;  // the server's -0.0 literal is a numeric zero
-      char buf[32];
-      auto res = std::to_chars(buf, buf + sizeof buf, d);
-      return std::string(buf, res.ptr);
-    }
+    sql += column.Type == TColType::Text ? "}'::text[]" : column.Type == TColType::Integer ? "}'::int8[]" : "}'::float8[]";
   }
-  return {};
+  sql += ")";
+  return sql;
 }
 
 // The words and marks of a statement's shape.
@@ -274,15 +312,14 @@ bool TAppClient::Impl::HoldStagingRow(TStatement& st) {
     const bool number = std::holds_alternative<std::int64_t>(value) || std::holds_alternative<double>(value);
     if ((Staged.Negated[c] && !number) || !Vouched(value, *Staged.Columns[c])) return false;
   }
-  const bool full = HeldRows.size() > kHeldRowsBytes || HeldValues.size() > kHeldValues;
-  const bool holding = !HeldRows.empty() || !HeldValues.empty() || Streaming;
-  if (holding && (Staged.ColumnList != HeldColumns || full)) {
+  const bool full = HeldValues.size() > kHeldValues;
+  if (!HeldValues.empty() && (Staged.ColumnList != HeldColumns || full)) {
     SendHeldRows();
     if (Doomed) return false;
   }
   HeldColumns = Staged.ColumnList;
   HeldWidth = width;
-  const bool copy = Postgres();
+  HeldDefs = Staged.Columns;
   // Held, the statement is done with: its literals are taken over.
   for (size_t c = 0; c < width; ++c) {
     TValue& value = st.Literals[c];
@@ -290,32 +327,9 @@ bool TAppClient::Impl::HoldStagingRow(TStatement& st) {
       if (auto* i = std::get_if<std::int64_t>(&value)) *i = -*i;
       else if (auto* d = std::get_if<double>(&value)) *d = -*d;
     }
-    if (copy) {
-      if (c > 0) HeldRows += '\t';
-      HeldRows += CopyField(value, *Staged.Columns[c]);
-    } else {
-      HeldValues.push_back(std::move(value));
-    }
-  }
-  if (copy) {
-    HeldRows += '\n';
-    if (HeldRows.size() >= kStreamBytes) StreamHeldRows();
+    HeldValues.push_back(std::move(value));
   }
   return true;
-}
-
-void TAppClient::Impl::StreamHeldRows() {
-  try {
-    Db->StreamRows(StagingTable, HeldColumns, HeldRows);
-    Streaming = true;
-    HeldRows.clear();
-  } catch (const EDbError& e) {
-    if (Db->Broken()) throw;
-    // As when the rows are sent at once: the transaction stores nothing.
-    HeldRowsError = e.what();
-    Doomed = true;
-    DropHeldRows();
-  }
 }
 
 bool TAppClient::Impl::EmptiesStagingTable(const TStatement& st) const {
@@ -325,14 +339,12 @@ bool TAppClient::Impl::EmptiesStagingTable(const TStatement& st) const {
 }
 
 void TAppClient::Impl::SendHeldRows() {
-  if ((HeldRows.empty() && HeldValues.empty() && !Streaming) || !Db) return;
-  Streaming = false;
-  std::string rows = std::move(HeldRows);
-  HeldRows.clear();
+  if (HeldValues.empty() || !Db) return;
   std::vector<TValue> values = std::move(HeldValues);
   HeldValues.clear();
   try {
-    if (Postgres()) Db->CopyRows(StagingTable, HeldColumns, rows);
+    // On a server they travel with the next statement or the COMMIT.
+    if (Postgres()) Db->Defer(UnnestInsert(StagingTable, HeldColumns, HeldDefs, values));
     else Db->InsertRows(StagingTable, HeldColumns, HeldWidth, values);
   } catch (const EDbError& e) {
     if (Db->Broken()) throw;
@@ -347,29 +359,35 @@ void TAppClient::Impl::SendHeldRows() {
 
 void TAppClient::Impl::AnalyseStagingOnce() {
   if (AnalysedStaging == StagingTable) return;
+  if (Whole) {
+    // Among the transaction's statements: no round trip of its own, and
+    // no savepoint to fall back to either.
+    Db->Defer("ANALYZE " + StagingTable);
+    AnalysedStaging = StagingTable;
+    AnalysedInTrn = true;
+    return;
+  }
   // Only a hint to the planner: its failure must not touch the transaction.
+  // The rows go first, with the savepoint.
   try {
     Db->Script("SAVEPOINT mvtl_stats; ANALYZE " + StagingTable + "; RELEASE SAVEPOINT mvtl_stats");
     AnalysedStaging = StagingTable;
     AnalysedInTrn = InTrn;
-  } catch (const EDbError&) {
+  } catch (const EDbError& first) {
     if (Db->Broken()) throw;
     try {
       Db->Script("ROLLBACK TO SAVEPOINT mvtl_stats; RELEASE SAVEPOINT mvtl_stats");
-    } catch (const EDbError& e) {
+    } catch (const EDbError&) {
       if (Db->Broken()) throw;
-      // The transaction could not be brought back to before the ANALYZE.
-      HeldRowsError = e.what();
+      // The rows were refused, or the transaction could not be brought back
+      // to before the ANALYZE.
+      HeldRowsError = first.what();
       Doomed = true;
     }
   }
 }
 
-void TAppClient::Impl::DropHeldRows() {
-  HeldRows.clear();
-  HeldValues.clear();
-  Streaming = false;  // the connection abandons the COPY it left open
-}
+void TAppClient::Impl::DropHeldRows() { HeldValues.clear(); }
 
 TDataPacket TAppClient::Impl::Select(const std::string& sql, const std::vector<TValue>& params) {
   TDbBackend& db = Backend();
@@ -498,6 +516,8 @@ void TAppClient::Disconnect() {
   if (FImpl->InTrn) FImpl->Db->RollbackTransaction();
   FImpl->InTrn = false;
   FImpl->Doomed = false;
+  FImpl->Whole = false;
+  FImpl->StagingEmptyPending = FImpl->StagingEmptiedInTrn = false;
   FImpl->StagingTable.clear();
   FImpl->AnalysedStaging.clear();
   FImpl->UnitDb.reset();
@@ -540,24 +560,39 @@ TDbCause TAppClient::StatementCause() const { return FImpl->StatementCause; }
 
 bool TAppClient::ConnectionLost() const { return FImpl->Db && FImpl->Db->Broken(); }
 
-int TAppClient::StartTRN() {
-  TDbBackend& db = FImpl->Backend();
-  if (FImpl->InTrn) return 1;
-  if (FImpl->FailBegin) {
-    FImpl->FailBegin = false;
+int TAppClient::StartTRN() { return FImpl->StartTransaction(false); }
+
+int TAppClient::StartWholeTRN() { return FImpl->StartTransaction(true); }
+
+int TAppClient::Impl::StartTransaction(bool whole) {
+  if (InTrn) {
+    Backend();
+    return 1;
+  }
+  // Not Backend(): a pending emptying of the staging table goes with this transaction.
+  if (!Db) throw EDbError("the client is not connected to a database");
+  ++ServerCalls;
+  if (FailBegin) {
+    FailBegin = false;
     return 0;
   }
   try {
-    db.Begin();
+    Db->Begin();
   } catch (const EDbError& e) {
-    if (db.Broken()) throw;
-    FImpl->StatementError = e.what();
-    FImpl->StatementCause = e.Cause();
+    if (Db->Broken()) throw;
+    StatementError = e.what();
+    StatementCause = e.Cause();
     return 0;
   }
-  ++FImpl->Counts.Begins;
-  FImpl->InTrn = true;
-  FImpl->Doomed = false;
+  ++Counts.Begins;
+  InTrn = true;
+  Doomed = false;
+  Whole = whole && Postgres();
+  if (StagingEmptyPending) {
+    StagingEmptyPending = false;
+    StagingEmptiedInTrn = true;
+    Db->Defer("TRUNCATE " + StagingTable);
+  }
   return 1;
 }
 
@@ -585,7 +620,9 @@ int TAppClient::Commit() {
     return 0;
   }
   FImpl->StagingInTrn = false;
+  FImpl->StagingEmptiedInTrn = false;
   FImpl->AnalysedInTrn = false;
+  FImpl->Whole = false;
   return 1;
 }
 
@@ -746,6 +783,12 @@ std::string TAppClient::GetOrde(const std::string&) {
 
 std::string TAppClient::GetBbOrde(const std::string& reportCode, const std::string& reportDate) {
   std::string date = reportDate.empty() ? WorkReportDate() : reportDate;
+  const Impl::TKnownReport& known = FImpl->KnownReport;
+  // Asked right after ExistsBb of the same report, as the receive does:
+  // that reading answers both, as if they were one query.
+  if (known.AtCall == FImpl->ServerCalls && known.Dict == FImpl->ReportDict() && known.Code == reportCode &&
+      known.Date == date)
+    return known.Orde;
   return FImpl->SelectText("SELECT BBZD_ORDE FROM " + FImpl->ReportDict() + " WHERE BBZD_BH = ? AND BBZD_DATE = ?",
                            {reportCode, date});
 }
@@ -798,10 +841,11 @@ std::string TAppClient::GetTmpTblName(const std::string& base) {
 // ---- existence tests and consolidation ----
 
 bool TAppClient::ExistsBb(const std::string& reportCode, const std::string& reportDate, int) {
-  return !FImpl
-              ->Select("SELECT 1 FROM " + FImpl->ReportDict() + " WHERE BBZD_BH = ? AND BBZD_DATE = ?",
-                       {reportCode, reportDate})
-              .Rows.empty();
+  TDataPacket p = FImpl->Select("SELECT BBZD_ORDE FROM " + FImpl->ReportDict() + " WHERE BBZD_BH = ? AND BBZD_DATE = ?",
+                                {reportCode, reportDate});
+  FImpl->KnownReport = {FImpl->ServerCalls, FImpl->ReportDict(), reportCode, reportDate,
+                        p.Rows.empty() || p.Rows[0].empty() ? std::string() : Text(p.Rows[0][0])};
+  return !p.Rows.empty();
 }
 
 int TAppClient::ExistsAddRpt(const std::string& reportKey, const std::string& ownerCode, const std::string& reportDate,
@@ -861,14 +905,18 @@ const std::vector<std::string>& TAppClient::DeletedCategories() const { return F
 
 // ---------------------------------------------------------------- TClientTransaction
 
-TClientTransaction::TClientTransaction(TAppClient& client) : TClientTransaction(client, true) {}
+TClientTransaction::TClientTransaction(TAppClient& client) : TClientTransaction(client, true, false) {}
 
-TClientTransaction TClientTransaction::TryStart(TAppClient& client) { return TClientTransaction(client, false); }
+TClientTransaction TClientTransaction::TryStart(TAppClient& client) { return TClientTransaction(client, false, false); }
 
-TClientTransaction::TClientTransaction(TAppClient& client, bool raise)
+TClientTransaction TClientTransaction::TryStartWhole(TAppClient& client) {
+  return TClientTransaction(client, false, true);
+}
+
+TClientTransaction::TClientTransaction(TAppClient& client, bool raise, bool whole)
     : FClient(client), FOwner(!client.InTransaction()) {
   // Statements meant to stand or fall together must never run on their own.
-  if (FOwner && (FClient.StartTRN() == 0 || !FClient.InTransaction())) {
+  if (FOwner && ((whole ? FClient.StartWholeTRN() : FClient.StartTRN()) == 0 || !FClient.InTransaction())) {
     if (raise) throw EDbError("The transaction could not be started");
     FStarted = false;
     FDone = true;

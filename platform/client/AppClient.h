@@ -89,6 +89,12 @@ class TAppClient : public TComponent, public IAppServer {
   // - Only a lost connection or a failed query raises EDbError.
   int ExecSql(const std::string& sql);
   int StartTRN();
+  // A transaction stored whole or not at all (StartTRN's rules otherwise).
+  // On PostgreSQL its statements travel together with the COMMIT: ExecSql
+  // returns non-zero once a statement is taken, and one the server refuses
+  // rolls the whole transaction back, which Commit reports (0, with
+  // StatementError and StatementCause). On SQLite it is StartTRN.
+  int StartWholeTRN();
   int ExecSqlNoTrn(const std::string& sql);
   int Commit();
   int Rollback();
@@ -253,6 +259,8 @@ class TClientTransaction {
  public:
   explicit TClientTransaction(TAppClient& client);
   static TClientTransaction TryStart(TAppClient& client);
+  // The same over StartWholeTRN.
+  static TClientTransaction TryStartWhole(TAppClient& client);
   ~TClientTransaction();
   TClientTransaction(const TClientTransaction&) = delete;
   TClientTransaction& operator=(const TClientTransaction&) = delete;
@@ -265,7 +273,7 @@ class TClientTransaction {
   void Rollback();
 
  private:
-  TClientTransaction(TAppClient& client, bool raise);
+  TClientTransaction(TAppClient& client, bool raise, bool whole);
   TAppClient& FClient;
   bool FOwner;
   bool FStarted = true;

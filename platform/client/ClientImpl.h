@@ -41,6 +41,17 @@ struct TAppClient::Impl {
   mvtl::client::TAppServerImpl Server;
   bool InTrn = false;
   bool Doomed = false;
+  // The open transaction is stored whole or not at all, and on PostgreSQL
+  // its statements are deferred to travel with the COMMIT.
+  bool Whole = false;
+  int StartTransaction(bool whole);
+  // Every reach for the connection counts, so a reading can tell that
+  // nothing else went to the database since.
+  long long ServerCalls = 0;
+  struct TKnownReport {
+    long long AtCall = -1;
+    std::string Dict, Code, Date, Orde;
+  } KnownReport;
   std::string StatementError;  // of the last library statement
   TDbCause StatementCause = TDbCause::Other;
 
@@ -69,6 +80,13 @@ struct TAppClient::Impl {
 
   std::string StagingTable;
   bool StagingInTrn = false;
+  // PostgreSQL: the staging table emptied outside a transaction, not yet
+  // done. It travels at the head of the next transaction, where a refusal
+  // refuses the transaction, or runs before anything else reaches the
+  // server. Rolled back with that transaction, it is still to be done.
+  bool StagingEmptyPending = false;
+  bool StagingEmptiedInTrn = false;
+  void EmptyStagingNow();
   // PostgreSQL never gathers statistics of a temporary table by itself;
   // without them it plans the store's join for a few rows of great width.
   // Taken once, from the first rows sent, they outlive each TRUNCATE.
@@ -96,19 +114,14 @@ struct TAppClient::Impl {
 
   // Rows of the staging table inserted inside a transaction are held back
   // and sent before anything else reaches the connection (Backend(), a
-  // query, Commit): on PostgreSQL in COPY's text form as one COPY, on SQLite
-  // as their values, by inserts of many rows each. Rows the database
-  // refuses then doom the transaction.
-  static constexpr size_t kHeldRowsBytes = 4 << 20;
-  // On PostgreSQL the rows go out in pieces of this size while the next are
-  // read, the COPY staying open (Streaming) until they are sent.
-  static constexpr size_t kStreamBytes = 8 << 10;
-  bool Streaming = false;
-  void StreamHeldRows();
+  // query, Commit) as their values, by inserts of many rows each: on
+  // PostgreSQL one insert of unnested arrays, deferred to travel with the
+  // next statement or the COMMIT. Rows the database refuses then doom the
+  // transaction.
   static constexpr size_t kHeldValues = 1 << 16;
-  std::string HeldRows;
   std::vector<TValue> HeldValues;  // row after row, HeldWidth values each
   size_t HeldWidth = 0;
+  std::vector<const mvtl::client::TColumnDef*> HeldDefs;  // of the held columns
   std::string HeldColumns;  // "(A,B,...)" of the held rows
   std::string HeldRowsError;
   // Shapes recognised as an insert of one row into the staging table, or

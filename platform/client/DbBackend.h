@@ -31,19 +31,16 @@ class TDbBackend {
   // back to a savepoint taken just before, so the transaction lives on.
   virtual TDataPacket RunText(const TStatement& statement, bool underSavepoint) = 0;
 
-  // Rows in COPY's text form into `table` (columns "(A,B,...)") as one COPY,
-  // ending one that StreamRows opened; PostgreSQL only. Raises EDbError with
-  // the server's message.
-  virtual void CopyRows(const std::string& table, const std::string& columns, const std::string& rows);
-  // The first rows of such a COPY, sent while later ones are still being
-  // read; the COPY stays open until CopyRows. Anything else sent over the
-  // connection meanwhile abandons it, so the transaction cannot commit.
-  virtual void StreamRows(const std::string& table, const std::string& columns, const std::string& rows);
   // Rows of `width` values each, one after the other, into `table` (columns
   // "(A,B,...)") by inserts of many rows; SQLite only. Raises EDbError with
   // the database's message; rows inserted before the refused one stay.
   virtual void InsertRows(const std::string& table, const std::string& columns, size_t width,
                           const std::vector<TValue>& values);
+
+  // One statement run at the head of the next text sent, its result read
+  // then: a refusal raises there (or refuses the commit), and the
+  // transaction is aborted. PostgreSQL inside a transaction only.
+  virtual void Defer(const std::string& sql);
 
   virtual void Begin() = 0;
   // False when the database did not commit (it rolled back instead);
@@ -58,16 +55,10 @@ class TDbBackend {
   virtual long long RoundTrips() const { return 0; }
 };
 
-inline void TDbBackend::CopyRows(const std::string&, const std::string&, const std::string&) {
-  throw EDbError("this database takes no COPY");
-}
-
-inline void TDbBackend::StreamRows(const std::string&, const std::string&, const std::string&) {
-  throw EDbError("this database takes no COPY");
-}
+inline void TDbBackend::Defer(const std::string&) { throw EDbError("this database runs each statement at once"); }
 
 inline void TDbBackend::InsertRows(const std::string&, const std::string&, size_t, const std::vector<TValue>&) {
-  throw EDbError("this database takes its rows by COPY");
+  throw EDbError("this database takes its rows as one insert");
 }
 
 // Raises EDbError when the file cannot be opened.

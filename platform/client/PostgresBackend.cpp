@@ -84,52 +84,45 @@ class TPostgresBackend : public TDbBackend {
   int Kind() const override { return 3; }
 
   TDataPacket Query(const std::string& sql, const std::vector<TValue>& params) override {
-    AbandonCopy();
-    if (FBeginPending && params.empty()) {
-      // Text without parameters can carry the pending BEGIN.
-      TResult r = Exec(BeginPrefix() + sql);
+    if (!FPending.empty() && params.empty()) {
+      // Text without parameters can carry what is pending.
+      TResult r = Exec(PendingPrefix() + sql);
       Check(r.get());
       return Packet(r.get());
     }
-    SendBegin();
+    SendPending();
     return Packet(Prepared(sql, params).get());
   }
 
   long long Exec(const std::string& sql, const std::vector<TValue>& params) override {
-    AbandonCopy();
-    SendBegin();
+    SendPending();
     TResult r = Prepared(sql, params);
     const char* n = PQcmdTuples(r.get());
     return n && *n ? std::atoll(n) : 0;
   }
 
   void Script(const std::string& sql) override {
-    AbandonCopy();
-    TResult r = Exec(BeginPrefix() + sql);
+    TResult r = Exec(PendingPrefix() + sql);
     Check(r.get());
   }
 
   TDataPacket RunText(const TStatement& statement, bool underSavepoint) override {
-    AbandonCopy();
     const std::string& sql = statement.Text;
     if (!underSavepoint) {
-      SendBegin();
+      SendPending();
       // The extended protocol refuses a second statement on its own.
       ++FRoundTrips;
       TResult r = Own(PQexecParams(FConn, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
       Check(r.get());
       return Packet(r.get());
     }
-    // One round trip: savepoint, statement, release. The text was checked to
-    // be one statement, so the middle result is the statement's.
-    // The line break ends a line comment the text may close with.
-    const std::string begin = BeginPrefix();
-    const size_t first = begin.empty() ? 0 : 1;  // the result of the savepoint
-    std::string batch = begin + "SAVEPOINT mvtl_stmt; " + sql + "\n; RELEASE SAVEPOINT mvtl_stmt";
-    if (!PQsendQuery(FConn, batch.c_str())) throw EDbError(PQerrorMessage(FConn));
-    ++FRoundTrips;
-    std::vector<TResult> results;
-    while (PGresult* r = PQgetResult(FConn)) results.push_back(Own(r));
+    // One round trip: what is pending, savepoint, statement, release. The
+    // text was checked to be one statement, so the result after the
+    // savepoint's is the statement's. A refusal of what was pending leaves
+    // the transaction aborted: it never reached the savepoint.
+    const size_t first = FPending.size();  // the result of the savepoint
+    std::string batch = PendingPrefix() + "SAVEPOINT mvtl_stmt; " + sql + StatementEnd() + "RELEASE SAVEPOINT mvtl_stmt";
+    std::vector<TResult> results = Batch(batch);
     for (size_t i = 0; i < results.size(); ++i) {
       ExecStatusType status = PQresultStatus(results[i].get());
       if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
@@ -147,49 +140,48 @@ class TPostgresBackend : public TDbBackend {
     return Packet(results[first + 1].get());
   }
 
-  void CopyRows(const std::string& table, const std::string& columns, const std::string& rows) override {
-    OpenCopy(table, columns);
-    const bool sent = rows.empty() || PQputCopyData(FConn, rows.data(), static_cast<int>(rows.size())) == 1;
-    const std::string error = EndCopy(sent ? nullptr : "the rows could not be sent");
-    if (!error.empty()) throw EDbError(error);
-  }
-
-  void StreamRows(const std::string& table, const std::string& columns, const std::string& rows) override {
-    OpenCopy(table, columns);
-    if (PQputCopyData(FConn, rows.data(), static_cast<int>(rows.size())) == 1) return;
-    const std::string error = EndCopy("the rows could not be sent");
-    throw EDbError(error.empty() ? "the rows could not be sent" : error);
-  }
-
   // BEGIN travels with the transaction's first text, saving a round trip.
-  void Begin() override { FBeginPending = true; }
+  void Begin() override {
+    FPending.push_back("BEGIN");
+    FPendingBytes += 5;
+  }
+
+  void Defer(const std::string& sql) override {
+    FPending.push_back(sql);
+    FPendingBytes += sql.size();
+    if (FPendingBytes >= kPendingBytes) SendPending();
+  }
 
   bool CommitTransaction() override {
-    AbandonCopy();
-    if (FBeginPending) {
-      FBeginPending = false;  // nothing was sent: nothing to commit
+    if (FPending.size() == 1 && FPending[0] == "BEGIN") {
+      FPending.clear();  // nothing was sent: nothing to commit
+      FPendingBytes = 0;
       return true;
     }
-    TResult r = Exec("COMMIT");
-    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
-      CommitRefusal = EDbError(ServerReason(r.get()), 0, CauseOf(r.get()));
-      RollbackTransaction();
-      return false;
+    // What is pending and the COMMIT, in one round trip; the first refusal
+    // among them is the commit's.
+    std::vector<TResult> results = Batch(PendingPrefix() + "COMMIT");
+    for (const TResult& r : results) {
+      if (PQresultStatus(r.get()) != PGRES_COMMAND_OK && PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+        CommitRefusal = EDbError(ServerReason(r.get()), 0, CauseOf(r.get()));
+        RollbackTransaction();
+        return false;
+      }
     }
     // A transaction in the aborted state answers COMMIT with ROLLBACK.
-    return std::string(PQcmdStatus(r.get())) == "COMMIT";
+    return !results.empty() && std::string(PQcmdStatus(results.back().get())) == "COMMIT";
   }
 
   void RollbackTransaction() override {
-    AbandonCopy();
-    FBeginPending = false;
+    FPending.clear();
+    FPendingBytes = 0;
     if (PQtransactionStatus(FConn) != PQTRANS_IDLE) Exec("ROLLBACK");
   }
 
   bool EngineInTransaction() override {
-    if (FBeginPending || FCopyOpen) return true;
-    auto s = PQtransactionStatus(FConn);
-    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
+    if (!FPending.empty()) return true;
+    // An aborted transaction stores nothing any more.
+    return PQtransactionStatus(FConn) == PQTRANS_INTRANS;
   }
 
   bool Broken() override { return PQstatus(FConn) != CONNECTION_OK; }
@@ -197,51 +189,35 @@ class TPostgresBackend : public TDbBackend {
   long long RoundTrips() const override { return FRoundTrips; }
 
  private:
-  void OpenCopy(const std::string& table, const std::string& columns) {
-    if (FCopyOpen) return;
-    TResult start = Exec(BeginPrefix() + "COPY " + table + " " + columns + " FROM STDIN");
-    if (PQresultStatus(start.get()) != PGRES_COPY_IN) {
-      Check(start.get());
-      throw EDbError("the server did not take the rows");
-    }
-    FCopyOpen = true;
+  // The line break ends a line comment a library text may close with.
+  static const char* StatementEnd() { return "\n; "; }
+
+  // The pending statements as the head of the next text sent, once.
+  std::string PendingPrefix() {
+    std::string prefix;
+    prefix.reserve(FPendingBytes + 3 * FPending.size());
+    for (const std::string& statement : FPending) prefix += statement + StatementEnd();
+    FPending.clear();
+    FPendingBytes = 0;
+    return prefix;
+  }
+  // The extended protocol carries one statement: what is pending goes first,
+  // on its own. A refusal among it raises; the transaction is then aborted.
+  void SendPending() {
+    if (FPending.empty()) return;
+    std::string text = PendingPrefix();
+    text.resize(text.size() - 2);  // the last "; "
+    for (const TResult& r : Batch(text)) Check(r.get());
   }
 
-  // Ends the open COPY, refusing it with `abort` unless null; the server's
-  // error, empty when it took every row.
-  std::string EndCopy(const char* abort) {
-    FCopyOpen = false;
-    std::string error;
-    if (PQputCopyEnd(FConn, abort) != 1) error = PQerrorMessage(FConn);
+  // Several statements in one round trip, every result read. The server
+  // runs none after the first it refuses.
+  std::vector<TResult> Batch(const std::string& text) {
+    if (!PQsendQuery(FConn, text.c_str())) throw EDbError(WithoutTrailingBlanks(PQerrorMessage(FConn)));
     ++FRoundTrips;
-    bool refused = false;
-    while (PGresult* r = PQgetResult(FConn)) {
-      TResult result = Own(r);
-      if (PQresultStatus(r) != PGRES_COMMAND_OK && !refused) {
-        refused = true;
-        error = ServerReason(r);
-      }
-    }
-    return WithoutTrailingBlanks(error);
-  }
-
-  // Whatever else reaches the connection first ends an open COPY unfinished,
-  // which leaves the transaction aborted.
-  void AbandonCopy() {
-    if (FCopyOpen) EndCopy("the rows were abandoned");
-  }
-
-  // "BEGIN; " for the text that opens a pending transaction, once.
-  std::string BeginPrefix() {
-    if (!FBeginPending) return {};
-    FBeginPending = false;
-    return "BEGIN; ";
-  }
-  // The extended protocol carries one statement: BEGIN goes on its own.
-  void SendBegin() {
-    if (!FBeginPending) return;
-    FBeginPending = false;
-    Script("BEGIN");
+    std::vector<TResult> results;
+    while (PGresult* r = PQgetResult(FConn)) results.push_back(Own(r));
+    return results;
   }
 
   TResult Exec(const std::string& sql) {
@@ -338,8 +314,11 @@ class TPostgresBackend : public TDbBackend {
   }
 
   PGconn* FConn = nullptr;
-  bool FBeginPending = false;
-  bool FCopyOpen = false;
+  // Statements sent at the head of the next text: the BEGIN of a
+  // transaction and what was deferred in it.
+  std::vector<std::string> FPending;
+  size_t FPendingBytes = 0;
+  static constexpr size_t kPendingBytes = 4 << 20;
   long long FRoundTrips = 0;
   std::unordered_map<std::string, std::string> FCache;
 };

@@ -225,9 +225,9 @@ TEST_P(FormulaImport, AHeaderOnlySectionDeletesTheStoredFormulasOfThePeriod) {
 TEST_P(FormulaImport, AFailedStepAsksAndStopKeepsTheStoredFormulas) {
   AddCalc("HZDWGS", "DWZD_BH", "0101", kPeriod, "OLD");
   const std::string a = Write({"0101", 3, kPeriod, {"ZCFZ"}, {"[[ZCFZ]]", "4	2	0	0	b4"}});
-  // From the import's start: create, three look-ups, emptying the staging
+  // From the import's start: create, two look-ups, emptying the staging
   // table, the line, the two mapping updates, then the delete.
-  Script({a}, [this](TUser&) { Client().FailStatement(9); });
+  Script({a}, [this](TUser&) { Client().FailStatement(8); });
   desktop.Choice(TMsgDlg::Stop);
   EXPECT_EQ(Run(3), 0);
   EXPECT_EQ(logLines.at(2), Failed("0101", "ZCFZ", lang.Text("TIE_DIET_3")));
@@ -260,10 +260,10 @@ TEST_P(FormulaImport, ADatabaseHeldByAnotherSessionIsNamedInTheLog) {
 TEST_P(FormulaImport, ARefusedMappingStepStoresNothingEvenAfterContinue) {
   AddCalc("HZDWGS", "DWZD_BH", "0101", kPeriod, "OLD");
   const std::string a = Write({"0101", 3, kPeriod, {"ZCFZ"}, {"[[ZCFZ]]", "4	2	0	0	b4", "99	2	0	0	b5"}});
-  // Counted from the import's start as above: create, three look-ups,
+  // Counted from the import's start as above: create, two look-ups,
   // emptying the staging table, the two lines, then the mapping update and
   // the marking of cells without a definition.
-  for (long statement : {8, 9}) {
+  for (long statement : {7, 8}) {
     SCOPED_TRACE(statement);
     Script({a}, [this, statement](TUser&) { Client().FailStatement(statement); });
     desktop.Choice(TMsgDlg::Continue);
@@ -279,9 +279,9 @@ TEST_P(FormulaImport, ARefusedEmptyingOfTheStagingTableKeepsTheLastReportsLinesO
   AddCalc("HZDWGS", "DWZD_BH", "0101", kPeriod, "OLD");
   const std::string a =
       Write({"0101", 3, kPeriod, {"LR", "ZCFZ"}, {"[[LR]]", "3	2	0	0	b4", "[[ZCFZ]]", "4	2	0	0	b5"}});
-  // LR: create, three look-ups, emptying, its line, mapping, marking, delete,
-  // insert, cell definitions; ZCFZ: three look-ups, then the emptying.
-  Script({a}, [this](TUser&) { Client().FailStatement(15); });
+  // LR: create, two look-ups, emptying, its line, mapping, marking, delete,
+  // insert, cell definitions; ZCFZ: two look-ups, then the emptying.
+  Script({a}, [this](TUser&) { Client().FailStatement(13); });
   EXPECT_EQ(Run(3), 0);
   EXPECT_EQ(logLines, (Lines{Heading()[0], Heading()[1], Ok("0101", "LR"),
                              Failed("0101", "ZCFZ", lang.Text("TIE_DIEFOT_6"))}));
@@ -477,7 +477,7 @@ TEST_P(MasterAddImport, AMissingAdditionalSectionEndsTheReportWithoutTouchingThe
 }
 
 TEST_P(MasterAddImport, ARefusedMappingOrEmptyingFailsThePartAndStoresNoCalculationLineAsVerification) {
-  // From the import's start: create, three look-ups, emptying, the two
+  // From the import's start: create, two look-ups, emptying, the two
   // additional calculation lines, the mapping update, delete, insert, the
   // placeholders, then the emptying before the verification part.
   const struct {
@@ -486,8 +486,8 @@ TEST_P(MasterAddImport, ARefusedMappingOrEmptyingFailsThePartAndStoresNoCalculat
     bool Asks;
     std::size_t VerifyRows;
   } cases[] = {
-      {8, Parts(lang.Text("TIE_DIET_2"), lang.Text("TIE_DIET_10")), true, 3},
-      {12, Parts(lang.Text("TIE_DIET_10"), lang.Text("TIE_DIEFOT_6")), false, 0},
+      {7, Parts(lang.Text("TIE_DIET_2"), lang.Text("TIE_DIET_10")), true, 3},
+      {11, Parts(lang.Text("TIE_DIET_10"), lang.Text("TIE_DIEFOT_6")), false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Statement);
