@@ -61,10 +61,18 @@ TDbBackend& TAppClient::Impl::Backend() {
   return *Db;
 }
 
+std::string TAppClient::Impl::EmptyingText() {
+  // TRUNCATE gives the table a new file, which writes the catalogue and
+  // makes the commit wait for the disk; DELETE leaves dead rows that the
+  // server never vacuums from a temporary table, so every later report
+  // would scan them. Every so often TRUNCATE clears them.
+  return (++StagingEmptyings % kTruncateEvery == 0 ? "TRUNCATE " : "DELETE FROM ") + StagingTable;
+}
+
 void TAppClient::Impl::EmptyStagingNow() {
   StagingEmptyPending = false;
   try {
-    Db->Script("TRUNCATE " + StagingTable);
+    Db->Script(EmptyingText());
   } catch (const EDbError&) {
     if (Db->Broken()) throw;
     StagingEmptyPending = true;  // tried again at the next reach, or folded into the next transaction
@@ -125,15 +133,12 @@ int TAppClient::Impl::RunLibraryStatement(const std::string& sql, long& counter)
   TDbBackend& db = Backend();  // sends the rows held so far
   if (InTrn && Doomed) return refuse("the rows held for the staging table were refused: " + HeldRowsError);
   try {
-    TStatement truncate;
+    TStatement emptying;
     if (empties) {
-      // The server never vacuums a temporary table: emptied by DELETE for
-      // every report, it would grow by each report's rows and every later
-      // report would scan them all.
-      truncate = one;
-      truncate.Text = "TRUNCATE " + StagingTable;
+      emptying = one;
+      emptying.Text = EmptyingText();
     }
-    const TStatement& run = empties ? truncate : one;
+    const TStatement& run = empties ? emptying : one;
     if (InTrn && Whole) db.Defer(run.Text);
     else db.RunText(run, InTrn && Postgres());
     StatementError.clear();
@@ -591,7 +596,7 @@ int TAppClient::Impl::StartTransaction(bool whole) {
   if (StagingEmptyPending) {
     StagingEmptyPending = false;
     StagingEmptiedInTrn = true;
-    Db->Defer("TRUNCATE " + StagingTable);
+    Db->Defer(EmptyingText());
   }
   return 1;
 }

@@ -87,9 +87,12 @@ struct TAppClient::Impl {
   bool StagingEmptyPending = false;
   bool StagingEmptiedInTrn = false;
   void EmptyStagingNow();
+  std::string EmptyingText();
+  static constexpr long kTruncateEvery = 32;
+  long StagingEmptyings = 0;
   // PostgreSQL never gathers statistics of a temporary table by itself;
   // without them it plans the store's join for a few rows of great width.
-  // Taken once, from the first rows sent, they outlive each TRUNCATE.
+  // Taken once, from the first rows sent, they outlive each emptying.
   std::string AnalysedStaging;
   bool AnalysedInTrn = false;
   void AnalyseStagingOnce();
@@ -146,7 +149,7 @@ struct TAppClient::Impl {
   bool HoldStagingRow(mvtl::client::TStatement& statement);
   void SendHeldRows();
   void DropHeldRows();
-  // "delete from" the staging table with no condition (PostgreSQL runs it as TRUNCATE).
+  // "delete from" the staging table with no condition (PostgreSQL: EmptyingText()).
   bool EmptiesStagingTable(const mvtl::client::TStatement& statement) const;
   TDataPacket RunLibraryQuery(const std::string& sql, mvtl::client::TDbBackend& db, bool main);
 
