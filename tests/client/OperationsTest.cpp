@@ -58,6 +58,19 @@ TEST_P(OperationsTest, LookUps) {
   EXPECT_EQ(c.CurrentDate, "20260401");
   EXPECT_TRUE(c.ExistsBb("LR2", "202603", 0));
   EXPECT_FALSE(c.ExistsBb("LR2", "202501", 0));
+  // The id of a report asked right after its existence comes from the same
+  // reading; anything in between, or another report, is read again.
+  ASSERT_TRUE(c.ExistsBb("ZCFZ", "202603", 0));
+  const long reads = c.Counts().Internal;
+  EXPECT_EQ(c.GetBbOrde("ZCFZ", "202603"), DemoReportId("ZCFZ", "202603"));
+  EXPECT_EQ(c.Counts().Internal, reads);
+  ASSERT_TRUE(c.ExistsBb("ZCFZ", "202603", 0));
+  EXPECT_EQ(c.GetBbOrde("LR", "202603"), DemoReportId("LR", "202603"));
+  ASSERT_TRUE(c.ExistsBb("ZCFZ", "202603", 0));
+  ASSERT_EQ(c.ExecSql("update HZBBZD set BBZD_ORDE = '000000777' where BBZD_BH = 'ZCFZ' and BBZD_DATE = '202603'"), 1);
+  EXPECT_EQ(c.GetBbOrde("ZCFZ", "202603"), "000000777");
+  EXPECT_FALSE(c.ExistsBb("NONE", "202603", 0));
+  EXPECT_EQ(c.GetBbOrde("NONE", "202603"), "");
   EXPECT_NE(c.ExistsAddRpt(DemoReportId("XJLL", "202603"), "0101", "202603", 0), 0);
   EXPECT_EQ(c.ExistsAddRpt(DemoReportId("XJLL", "202603"), "0102", "202603", 0), 0);
   EXPECT_NE(c.ExistsAddRpt("LR", "0102", "202603", 1), 0);

@@ -388,8 +388,7 @@ TEST_P(StatementTest, StagedRowsHeldBackStandOrFallWithTheirTransaction) {
   EXPECT_EQ(c.Rollback(), 1);
   EXPECT_EQ(staged(), 2);
 
-  // A report of many rows, sent in pieces while the later ones are still
-  // read: every row arrives once, and a piece refused or left unsent takes
+  // A report of many rows: every row arrives once, and a refused one takes
   // the whole transaction with it.
   auto report = [&](int z, int refusedAt) {
     for (int i = 0; i < 600; ++i)
@@ -444,6 +443,107 @@ TEST_P(StatementTest, StagedRowsOfMixedShapesKeepTheirOwnSigns) {
                            .Rows)
     stored.push_back(std::get<std::string>(r.at(0)));
   EXPECT_EQ(stored, expected);
+}
+
+// Texts reach the staging table as written, whatever marks they hold for
+// the way the rows travel.
+TEST_P(StatementTest, StagedTextsArriveAsWritten) {
+  TAppClient& c = Client();
+  const std::string staging = c.GetTmpTblName("DWSJ");
+  const std::vector<std::string> texts = {"", "NULL", "a,b", "{x}", "say \"hi\"", "back\\slash", "it's",
+                                          "tab\there", "two\nlines", "上海 公司", "€ 1,5", " lead"};
+  ASSERT_EQ(c.StartTRN(), 1);
+  for (size_t i = 0; i < texts.size(); ++i)
+    ASSERT_EQ(c.ExecSqlNoTrn("insert into " + staging + "(DWZD_BH,HZD_ZB,LZD_ZB,DYZD_SJ,DYZD_DATA) values ('9', " +
+                             std::to_string(i) + ", 1, " + QuoteLiteral(texts[i]) + ", -0.0)"),
+              1)
+        << i;
+  ASSERT_EQ(c.Commit(), 1);
+  const TDataPacket p = c.Backend().Query("select DYZD_SJ, DYZD_DATA from " + staging + " order by HZD_ZB");
+  ASSERT_EQ(p.Rows.size(), texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(p.Rows[i][0], TValue(texts[i])) << i;
+    EXPECT_EQ(p.Rows[i][1], TValue(0.0)) << i;
+  }
+}
+
+// A whole transaction stands or falls at its commit; on the server its
+// statements go with the COMMIT, one round trip in all.
+TEST_P(StatementTest, WholeTransactionStandsOrFallsAtItsCommit) {
+  TAppClient& c = Client();
+  const bool server = GetParam() == TBackend::PostgreSQL;
+  const long long trips = c.Backend().RoundTrips();
+  ASSERT_EQ(c.StartWholeTRN(), 1);
+  EXPECT_EQ(c.ExecSql(Insert("A")), 1);
+  EXPECT_EQ(c.ExecSqlNoTrn(Insert("B")), 1);
+  EXPECT_EQ(c.Commit(), 1);
+  EXPECT_EQ(Rows(), 2);
+  if (server) {
+    EXPECT_EQ(c.Backend().RoundTrips() - trips, 1);
+  }
+
+  // A refusal undoes the statements before it and after it. On the server
+  // it is known only at the commit, which reports it.
+  ASSERT_EQ(c.StartWholeTRN(), 1);
+  EXPECT_EQ(c.ExecSql(Insert("C")), 1);
+  EXPECT_EQ(c.ExecSql(Insert("A")), server ? 1 : 0);  // the key is taken
+  if (!server) {
+    EXPECT_NE(c.StatementError(), "");
+  }
+  EXPECT_EQ(c.ExecSql(Insert("D")), 1);
+  if (server) {
+    EXPECT_EQ(c.Commit(), 0);
+    EXPECT_NE(c.StatementError().find("(bbbh_small)=(A)"), std::string::npos) << c.StatementError();
+  } else {
+    EXPECT_EQ(c.Rollback(), 1);  // as the library does on a 0
+  }
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_FALSE(c.InTransaction());
+
+  // A query in it sees what went before.
+  ASSERT_EQ(c.StartWholeTRN(), 1);
+  EXPECT_EQ(c.ExecSql("delete from HZSTOB where BBBH_SMALL = 'B'"), 1);
+  c.SetSql("select count(*) from HZSTOB where BBBH_SMALL = 'B'");
+  EXPECT_EQ(c.AS_GetRecords("Query").Rows.at(0).at(0), TValue(std::int64_t{0}));
+  EXPECT_EQ(c.Rollback(), 1);
+  EXPECT_EQ(Db().Count("HZSTOB", "BBBH_SMALL = 'B'"), 1);
+}
+
+// Emptied outside a transaction, the staging table stays empty, whether the
+// emptying goes with the next transaction (rolled back or not) or runs
+// before the next look at the table; and so again and again.
+TEST_P(StatementTest, StagingTableEmptiedOutsideATransactionStaysEmptied) {
+  TAppClient& c = Client();
+  const std::string staging = c.GetTmpTblName("DWSJ");
+  auto staged = [&] { return std::get<std::int64_t>(c.Backend().Query("select count(*) from " + staging).Rows[0][0]); };
+  auto fill = [&](int rows) {
+    EXPECT_EQ(c.StartTRN(), 1);
+    for (int i = 0; i < rows; ++i)
+      EXPECT_EQ(c.ExecSqlNoTrn("insert into " + staging + "(HZD_ZB,LZD_ZB,DYZD_DATA) values (" + std::to_string(i) +
+                               ", 1, 2)"),
+                1);
+  };
+  fill(3);
+  ASSERT_EQ(c.Commit(), 1);
+  ASSERT_EQ(c.ExecSql("delete from " + staging), 1);
+  fill(2);
+  EXPECT_EQ(c.Rollback(), 1);
+  EXPECT_EQ(staged(), 0);
+  for (int round = 1; round <= 40; ++round) {
+    fill(round % 5);
+    ASSERT_EQ(c.Commit(), 1);
+    ASSERT_EQ(staged(), round % 5) << round;
+    const long long trips = c.Backend().RoundTrips();
+    ASSERT_EQ(c.ExecSql("delete from " + staging), 1);
+    fill(2);
+    ASSERT_EQ(c.Commit(), 1);
+    if (GetParam() == TBackend::PostgreSQL) {
+      EXPECT_EQ(c.Backend().RoundTrips() - trips, 1) << round;
+    }
+    ASSERT_EQ(staged(), 2) << round;
+    ASSERT_EQ(c.ExecSql("delete from " + staging), 1);
+    ASSERT_EQ(staged(), 0) << round;
+  }
 }
 
 MVTL_DB_TEST(StatementTest);
