@@ -446,24 +446,28 @@ TEST_P(StatementTest, StagedRowsOfMixedShapesKeepTheirOwnSigns) {
 }
 
 // Texts reach the staging table as written, whatever marks they hold for
-// the way the rows travel.
+// the way the rows travel, in either kind of transaction.
 TEST_P(StatementTest, StagedTextsArriveAsWritten) {
   TAppClient& c = Client();
   const std::string staging = c.GetTmpTblName("DWSJ");
   const std::vector<std::string> texts = {"", "NULL", "a,b", "{x}", "say \"hi\"", "back\\slash", "it's",
                                           "tab\there", "two\nlines", "上海 公司", "€ 1,5", " lead"};
-  ASSERT_EQ(c.StartTRN(), 1);
-  for (size_t i = 0; i < texts.size(); ++i)
-    ASSERT_EQ(c.ExecSqlNoTrn("insert into " + staging + "(DWZD_BH,HZD_ZB,LZD_ZB,DYZD_SJ,DYZD_DATA) values ('9', " +
-                             std::to_string(i) + ", 1, " + QuoteLiteral(texts[i]) + ", -0.0)"),
-              1)
-        << i;
-  ASSERT_EQ(c.Commit(), 1);
-  const TDataPacket p = c.Backend().Query("select DYZD_SJ, DYZD_DATA from " + staging + " order by HZD_ZB");
-  ASSERT_EQ(p.Rows.size(), texts.size());
-  for (size_t i = 0; i < texts.size(); ++i) {
-    EXPECT_EQ(p.Rows[i][0], TValue(texts[i])) << i;
-    EXPECT_EQ(p.Rows[i][1], TValue(0.0)) << i;
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "whole" : "ordinary");
+    ASSERT_EQ(c.ExecSql("delete from " + staging), 1);
+    ASSERT_EQ(whole ? c.StartWholeTRN() : c.StartTRN(), 1);
+    for (size_t i = 0; i < texts.size(); ++i)
+      ASSERT_EQ(c.ExecSqlNoTrn("insert into " + staging + "(DWZD_BH,HZD_ZB,LZD_ZB,DYZD_SJ,DYZD_DATA) values ('9', " +
+                               std::to_string(i) + ", 1, " + QuoteLiteral(texts[i]) + ", -0.0)"),
+                1)
+          << i;
+    ASSERT_EQ(c.Commit(), 1);
+    const TDataPacket p = c.Backend().Query("select DYZD_SJ, DYZD_DATA from " + staging + " order by HZD_ZB");
+    ASSERT_EQ(p.Rows.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_EQ(p.Rows[i][0], TValue(texts[i])) << i;
+      EXPECT_EQ(p.Rows[i][1], TValue(0.0)) << i;
+    }
   }
 }
 
