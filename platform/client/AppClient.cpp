@@ -322,9 +322,10 @@ bool TAppClient::Impl::HoldStagingRow(TStatement& st) {
     SendHeldRows();
     if (Doomed) return false;
   }
-  HeldColumns = Staged.ColumnList;
-  HeldWidth = width;
-  HeldDefs = Staged.Columns;
+  if (HeldValues.empty()) {  // else they are these rows' columns already
+    HeldColumns = Staged.ColumnList;
+    HeldDefs = Staged.Columns;
+  }
   // Held, the statement is done with: its literals are taken over.
   for (size_t c = 0; c < width; ++c) {
     TValue& value = st.Literals[c];
@@ -350,7 +351,7 @@ void TAppClient::Impl::SendHeldRows() {
   try {
     // On a server they travel with the next statement or the COMMIT.
     if (Postgres()) Db->Defer(UnnestInsert(StagingTable, HeldColumns, HeldDefs, values));
-    else Db->InsertRows(StagingTable, HeldColumns, HeldWidth, values);
+    else Db->InsertRows(StagingTable, HeldColumns, HeldDefs.size(), values);
   } catch (const EDbError& e) {
     if (Db->Broken()) throw;
     // Statements that already reported success were refused after all: the

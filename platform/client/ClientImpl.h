@@ -122,8 +122,7 @@ struct TAppClient::Impl {
   // next statement or the COMMIT. Rows the database refuses then doom the
   // transaction.
   static constexpr size_t kHeldValues = 1 << 16;
-  std::vector<TValue> HeldValues;  // row after row, HeldWidth values each
-  size_t HeldWidth = 0;
+  std::vector<TValue> HeldValues;  // row after row, a value for each of HeldDefs
   std::vector<const mvtl::client::TColumnDef*> HeldDefs;  // of the held columns
   std::string HeldColumns;  // "(A,B,...)" of the held rows
   std::string HeldRowsError;
